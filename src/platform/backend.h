@@ -1,0 +1,75 @@
+// The table a backend fills in. Shared layer code checks, clips and composes; a backend
+// only provides the clock, the native windows, input and the few system lookups.
+// Backends keep their own headers (Qt, Xlib, ...) out of this file.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "forms.h"
+#include "surface.h"
+#include "text.h"
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Runtime facts.
+  virtual Text Command_Line() = 0;
+  virtual Text App_Path() = 0;
+  virtual int Screen_Width() = 0;  // pixels
+  virtual int Screen_Height() = 0;
+  virtual double Twips_Per_Pixel() = 0;
+  virtual double Refresh_Rate() { return 60.0; }
+
+  // Time: a monotonic clock in nanoseconds, and sleeping on it.
+  virtual uint64_t Clock_Ns() = 0;
+  virtual void Sleep_Until(uint64_t clock_ns) = 0;
+  // Like Sleep_Until, but returns early when user input is waiting.
+  virtual void Sleep_Until_Input(uint64_t clock_ns) { Sleep_Until(clock_ns); }
+
+  // The desktop as the user left it, read into the screen surface.
+  virtual void Capture_Desktop(Surface& screen) = 0;
+
+  // Native windows of forms.
+  virtual HWND Create_Window(Form& form) = 0;
+  virtual void Show_Window(Form& form) = 0;
+  virtual void Destroy_Window(Form& form) = 0;
+  virtual void Set_Topmost(Form& form) = 0;
+  virtual void Present(Form& form, const Rect& area) = 0;  // area of the form's surface
+  virtual bool Embed(Form& form, HWND parent) = 0;
+  virtual void Set_Pointer_Hidden(bool hidden) = 0;
+
+  // Input: pending events are delivered to the forms' Deliver_* calls.
+  virtual void Process_Events() = 0;
+  virtual void Wait_For_Events(int timeout_ms) = 0;
+
+  // Lookups of windows that may belong to other programs.
+  virtual HWND Find_Window(Text_View title) = 0;
+  virtual bool Window_Rect(HWND window, Rect& rect) = 0;
+
+  // The system: platform id for GetVersionExA (0 when the call fails), the saver states,
+  // and the 9x password services (false when they cannot be called).
+  virtual int Platform_Id() = 0;
+  virtual void Screen_Saver_State(unsigned action, unsigned param) = 0;
+  virtual bool Verify_Password(HWND window, int& accepted) = 0;
+
+  [[noreturn]] virtual void End_Program() = 0;
+
+  // Call recording for tests: shared code reports each service call when this is on.
+  virtual bool Recording() const { return false; }
+  virtual void Record(std::string call) { (void)call; }
+};
+
+// The backend in force; installed once by the program's entry point or a test.
+void Install_Backend(Backend* backend);
+Backend& Current_Backend();
+
+// Reports a service call to a recording backend; the text is built only when recording.
+template <class Build>
+void Record_Call(Build&& build) {
+  Backend& backend = Current_Backend();
+  if (backend.Recording()) backend.Record(build());
+}
+
+}  // namespace platform

@@ -1,0 +1,109 @@
+// The message pump: input and timer ticks reach the handlers here, and the screen surface
+// is presented here, paced to the display so that one pass of drawing is one frame.
+#include "../pump.h"
+#include <algorithm>
+#include "../backend.h"
+#include "session.h"
+
+namespace platform {
+namespace {
+
+long long Now_Ms() { return (long long)(Current_Backend().Clock_Ns() / 1000000); }
+
+void Paint_And_Present() {
+  Session& session = Current_Session();
+  for (Form* form : session.loaded_forms) form->Paint_Pending();
+  if (session.screen_dirty.Empty()) return;
+  Rect dirty = session.screen_dirty;
+  session.screen_dirty = {};
+  Backend& backend = Current_Backend();
+  bool shown = false;
+  for (Form* form : session.loaded_forms) {
+    if (!form->Shown() || form->Embedded()) continue;
+    Rect part = Intersect(dirty, form->Screen_Area());
+    if (part.Empty()) continue;
+    backend.Present(*form, part);
+    shown = true;
+  }
+  if (!shown) return;
+  // The pump returns once the frame has had its time on the display.
+  uint64_t frame_ns = uint64_t(1e9 / std::max(backend.Refresh_Rate(), 1.0));
+  uint64_t due = session.last_frame_ns + frame_ns;
+  if (due > backend.Clock_Ns()) backend.Sleep_Until_Input(due);
+  session.last_frame_ns = backend.Clock_Ns();
+}
+
+void Deliver_Posted_Closes() {
+  Session& session = Current_Session();
+  std::vector<HWND> closes;
+  closes.swap(session.posted_closes);
+  for (HWND window : closes)
+    if (Form* form = Form_Of(window)) form->Unload();
+}
+
+void Tick_Timers() {
+  long long now = Now_Ms();
+  std::vector<Timer*> timers = Current_Session().timers;  // a handler may add or drop one
+  for (Timer* timer : timers)
+    if (std::find(Current_Session().timers.begin(), Current_Session().timers.end(), timer) !=
+        Current_Session().timers.end())
+      timer->Tick_If_Due(now);
+}
+
+}  // namespace
+
+Timer::Timer(int interval_ms) : interval_(interval_ms) { Current_Session().timers.push_back(this); }
+
+Timer::~Timer() { std::erase(Current_Session().timers, this); }
+
+void Timer::Set_Interval(int ms) {
+  interval_ = ms;
+  if (enabled_) due_ms_ = Now_Ms() + interval_;
+}
+
+void Timer::Set_Enabled(bool on) {
+  if (on && !enabled_) due_ms_ = Now_Ms() + interval_;
+  enabled_ = on;
+}
+
+void Timer::Tick_If_Due(long long now_ms) {
+  if (!enabled_ || interval_ <= 0 || ticking_ || now_ms < due_ms_) return;
+  due_ms_ = now_ms + interval_;
+  ticking_ = true;
+  if (On_Timer) On_Timer();
+  ticking_ = false;
+}
+
+void Do_Events() {
+  Record_Call([] { return std::string("DoEvents"); });
+  Paint_And_Present();
+  Current_Backend().Process_Events();
+  Deliver_Posted_Closes();
+  Tick_Timers();
+}
+
+void Sleep(int ms) {
+  Record_Call([&] { return "Sleep " + std::to_string(ms); });
+  Backend& backend = Current_Backend();
+  backend.Sleep_Until(backend.Clock_Ns() + uint64_t(std::max(ms, 0)) * 1000000ull);
+}
+
+void Run_Message_Loop() {
+  Session& session = Current_Session();
+  session.main_returned = true;
+  while (!session.loaded_forms.empty()) {
+    Do_Events();
+    int wait = 50;
+    for (Timer* timer : session.timers)
+      if (timer->Enabled()) wait = std::clamp(timer->Interval(), 1, wait);
+    Current_Backend().Wait_For_Events(wait);
+  }
+  End_Program();
+}
+
+void End_Program() {
+  Record_Call([] { return std::string("End"); });
+  Current_Backend().End_Program();
+}
+
+}  // namespace platform

@@ -1,0 +1,64 @@
+// The installed backend and the layer's state for this run.
+#include "session.h"
+#include <algorithm>
+#include <cstdlib>
+#include "../backend.h"
+#include "../random.h"
+
+namespace platform {
+namespace {
+
+Backend* installed = nullptr;
+
+Session& Session_Storage() {
+  static Session session;
+  return session;
+}
+
+}  // namespace
+
+void Install_Backend(Backend* backend) { installed = backend; }
+
+Backend& Current_Backend() {
+  if (!installed) std::abort();  // a program or test forgot to install one
+  return *installed;
+}
+
+Session& Current_Session() { return Session_Storage(); }
+
+void Reset_Session() {
+  Session& session = Session_Storage();
+  std::vector<Form*> forms = session.forms;  // forms outlive a reset only as objects
+  session.~Session();
+  new (&session) Session();
+  session.forms = std::move(forms);
+}
+
+Random_Generator& Generator() { return Current_Session().generator; }
+
+Surface& Screen_Surface() {
+  Session& session = Current_Session();
+  if (!session.screen_ready) {
+    Backend& backend = Current_Backend();
+    session.screen = Surface(backend.Screen_Width(), backend.Screen_Height());
+    backend.Capture_Desktop(session.screen);
+    session.screen_ready = true;
+    session.screen_dc = Device_Context{&session.screen, 0, 0, session.screen.Bounds()};
+    session.screen_dc.is_screen = true;
+  }
+  return session.screen;
+}
+
+void Mark_Screen_Dirty(const Rect& area) {
+  Session& session = Current_Session();
+  session.screen_dirty = Union(session.screen_dirty, area);
+}
+
+Form* Form_Of(HWND window) {
+  if (!window) return nullptr;
+  for (Form* form : Current_Session().forms)
+    if (form->Handle_If_Made() == window) return form;
+  return nullptr;
+}
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+// The layer's own state for one run of the program: the screen surface and what of it
+// awaits presenting, the loaded forms, the timers, the pointer counter.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+#include "../forms.h"
+#include "../pump.h"
+#include "../random.h"
+#include "../surface.h"
+
+namespace platform {
+
+struct Session {
+  Surface screen;
+  bool screen_ready = false;  // the desktop has been read into it
+  Rect screen_dirty;
+  Device_Context screen_dc;
+  std::vector<std::unique_ptr<Device_Context>> window_dcs;  // taken by GetDC, freed by ReleaseDC
+  std::vector<Form*> forms;         // every form that exists
+  std::vector<Form*> loaded_forms;  // loaded, in load order
+  std::vector<Timer*> timers;
+  std::map<HWND, int32_t> styles;   // window styles the program has set
+  int cursor_counter = 0;
+  uint64_t last_frame_ns = 0;
+  bool main_returned = false;
+  std::vector<HWND> posted_closes;  // WM_CLOSE waits for the next pump
+  Random_Generator generator;
+};
+
+Session& Current_Session();
+void Reset_Session();         // a fresh run: tests start each case with one
+Surface& Screen_Surface();    // sized to the screen, holding the desktop on first use
+void Mark_Screen_Dirty(const Rect& area);
+Form* Form_Of(HWND window);
+
+}  // namespace platform

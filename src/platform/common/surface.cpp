@@ -1,0 +1,165 @@
+// Surfaces and the block copies. Every copy is clipped here, once, against both surfaces,
+// so a backend never sees a coordinate outside a buffer.
+#include "../surface.h"
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include "../backend.h"
+#include "session.h"
+
+namespace platform {
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
+  if (r.Empty()) return {};
+  return r;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+Surface::Surface(int width, int height, Pixel fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)),
+      pixels_(size_t(width_) * size_t(height_), fill) {}
+
+void Surface::Fill(const Rect& area, Pixel pixel) {
+  Rect r = Intersect(area, Bounds());
+  for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, pixel);
+}
+
+Picture Snapshot(const Surface& surface) { return std::make_shared<const Surface>(surface); }
+
+namespace {
+
+// Coordinates come from doubles rounded to 32 bits; widen before adding.
+Rect Block(long long x, long long y, long long w, long long h) {
+  auto clamp = [](long long v) { return int(std::clamp<long long>(v, -(1 << 30), 1 << 30)); };
+  return {clamp(x), clamp(y), clamp(x + w), clamp(y + h)};
+}
+
+// The source pixel under the centre of destination pixel `offset` of a block `length` long.
+int Nearest_Source(long long source_start, long long offset, int source_length, int length) {
+  __int128 scaled = (__int128(offset) * 2 + 1) * source_length / (__int128(2) * length);
+  __int128 at = source_start + scaled;
+  if (at < INT32_MIN) return INT32_MIN;
+  if (at > INT32_MAX) return INT32_MAX;
+  return int(at);
+}
+
+void Report_Drawn(const Device_Context& dc, const Rect& area) {
+  if (dc.is_screen) Mark_Screen_Dirty(area);
+}
+
+}  // namespace
+
+bool Clip_Blit(const Device_Context& dst, int x, int y, int width, int height,
+               const Device_Context& src, int src_x, int src_y, Blit_Span& span) {
+  if (!dst.surface || !src.surface || width <= 0 || height <= 0) return false;
+  // Both blocks in their own surfaces' pixels.
+  Rect to = Block(x + (long long)dst.origin_x, y + (long long)dst.origin_y, width, height);
+  Rect from = Block(src_x + (long long)src.origin_x, src_y + (long long)src.origin_y, width, height);
+  Rect dst_limit = Intersect(dst.clip, dst.surface->Bounds());
+  Rect src_limit = Intersect(src.clip, src.surface->Bounds());
+  // Shrink the block by whatever either side loses, on each edge.
+  int cut_left = std::max(dst_limit.left - to.left, src_limit.left - from.left);
+  int cut_top = std::max(dst_limit.top - to.top, src_limit.top - from.top);
+  int cut_right = std::max(to.right - dst_limit.right, from.right - src_limit.right);
+  int cut_bottom = std::max(to.bottom - dst_limit.bottom, from.bottom - src_limit.bottom);
+  cut_left = std::max(cut_left, 0), cut_top = std::max(cut_top, 0);
+  cut_right = std::max(cut_right, 0), cut_bottom = std::max(cut_bottom, 0);
+  long long w = (long long)to.Width() - cut_left - cut_right;
+  long long h = (long long)to.Height() - cut_top - cut_bottom;
+  if (w <= 0 || h <= 0) return false;
+  span = {to.left + cut_left, to.top + cut_top, from.left + cut_left, from.top + cut_top, int(w),
+          int(h)};
+  return true;
+}
+
+int BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+           uint32_t rop) {
+  Record_Call([&] {
+    return "BitBlt " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(width) +
+           "x" + std::to_string(height) + " from " + std::to_string(src_x) + "," +
+           std::to_string(src_y) + (src && src->is_screen ? " screen" : "") +
+           (dst && dst->is_screen ? " to screen" : "");
+  });
+  if (!dst || !src) return 0;
+  if (rop != SRCCOPY) return 0;
+  Blit_Span s;
+  if (!Clip_Blit(*dst, x, y, width, height, *src, src_x, src_y, s)) return 1;
+  Surface& to = *dst->surface;
+  const Surface& from = *src->surface;
+  // Rows run against the direction of the move, and memmove handles each row, so an
+  // overlapping copy on one surface reads every pixel before it is overwritten.
+  bool upwards = &to == &from && s.dst_y > s.src_y;
+  size_t bytes = size_t(s.width) * sizeof(Pixel);
+  for (int k = 0; k < s.height; ++k) {
+    int row = upwards ? s.height - 1 - k : k;
+    std::memmove(to.Row(s.dst_y + row) + s.dst_x, from.Row(s.src_y + row) + s.src_x, bytes);
+  }
+  Report_Drawn(*dst, {s.dst_x, s.dst_y, s.dst_x + s.width, s.dst_y + s.height});
+  return 1;
+}
+
+int StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+               int src_width, int src_height, uint32_t rop) {
+  Record_Call([&] {
+    return "StretchBlt " + std::to_string(x) + "," + std::to_string(y) + " " +
+           std::to_string(width) + "x" + std::to_string(height) + " from " +
+           std::to_string(src_x) + "," + std::to_string(src_y) + " " + std::to_string(src_width) +
+           "x" + std::to_string(src_height);
+  });
+  if (!dst || !src || rop != SRCCOPY) return 0;
+  if (width == 0 || height == 0 || src_width == 0 || src_height == 0) return 1;
+  if (width < 0 || height < 0 || src_width < 0 || src_height < 0) return 0;  // no mirroring
+  // Nearest pixel: destination pixel centre mapped back into the source block. The
+  // destination is clipped first; source pixels outside the source surface are not read.
+  Rect to = Intersect(Block(x + (long long)dst->origin_x, y + (long long)dst->origin_y, width, height),
+                      Intersect(dst->clip, dst->surface->Bounds()));
+  if (to.Empty()) return 1;
+  Rect src_limit = Intersect(src->clip, src->surface->Bounds());
+  const Surface copy_of_source = src->surface == dst->surface ? *src->surface : Surface();
+  const Surface& from = src->surface == dst->surface ? copy_of_source : *src->surface;
+  long long base_x = x + (long long)dst->origin_x, base_y = y + (long long)dst->origin_y;
+  long long sx0 = src_x + (long long)src->origin_x, sy0 = src_y + (long long)src->origin_y;
+  std::vector<int> column(size_t(to.Width()));
+  for (int cx = to.left; cx < to.right; ++cx)
+    column[size_t(cx - to.left)] = Nearest_Source(sx0, cx - base_x, src_width, width);
+  for (int cy = to.top; cy < to.bottom; ++cy) {
+    long long sy = Nearest_Source(sy0, cy - base_y, src_height, height);
+    if (sy < src_limit.top || sy >= src_limit.bottom) continue;
+    const Pixel* in = from.Row(int(sy));
+    Pixel* out = dst->surface->Row(cy);
+    for (int cx = to.left; cx < to.right; ++cx) {
+      int sx = column[size_t(cx - to.left)];
+      if (sx >= src_limit.left && sx < src_limit.right) out[cx] = in[sx];
+    }
+  }
+  Report_Drawn(*dst, to);
+  return 1;
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+  Record_Call([&] { return "SetStretchBltMode " + std::to_string(mode); });
+  if (!dc) return 0;
+  int previous = dc->stretch_mode;
+  dc->stretch_mode = mode;
+  return previous;
+}
+
+void Fill_Rect(HDC dc, const Rect& area, Pixel pixel) {
+  if (!dc || !dc->surface) return;
+  Rect r = Intersect({area.left + dc->origin_x, area.top + dc->origin_y, area.right + dc->origin_x,
+                      area.bottom + dc->origin_y},
+                     Intersect(dc->clip, dc->surface->Bounds()));
+  dc->surface->Fill(r, pixel);
+  Report_Drawn(*dc, r);
+}
+
+}  // namespace platform

@@ -1,0 +1,149 @@
+// The forms runtime: forms, picture boxes with a persistent backing image, image controls.
+// Forms compose onto the screen surface; the backend only shows what lies under its windows.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include "surface.h"
+#include "text.h"
+
+namespace platform {
+
+using HWND = std::intptr_t;
+class Form;
+
+enum Mouse_Button : int { Left_Button = 1, Right_Button = 2, Middle_Button = 4 };
+
+// Controls place themselves in their form's pixels.
+class Control {
+ public:
+  explicit Control(Form& form);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Rect Area() const { return {left_, top_, left_ + width_, top_ + height_}; }
+  virtual void Move(int left, int top, int width, int height);
+  void Move(int left, int top) { Move(left, top, width_, height_); }
+  bool Visible() const { return visible_; }
+  void Set_Visible(bool visible);
+
+  std::function<void(int button, int shift, float x, float y)> On_Mouse_Down;
+  std::function<void(int button, int shift, float x, float y)> On_Mouse_Move;
+
+  // Puts the control's look onto its form's surface; `dc` is the form's surface view.
+  virtual void Paint(Device_Context& form_dc) = 0;
+  virtual bool Is_Window() const { return false; }  // windowed controls lie above graphical ones
+
+ protected:
+  void Invalidate();
+  Form& form_;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true;
+};
+
+class Picture_Box : public Control {
+ public:
+  explicit Picture_Box(Form& form, Pixel back_colour = 0xC0C0C0);
+  void Move(int left, int top, int width, int height) override;
+
+  bool Auto_Redraw() const { return auto_redraw_; }
+  void Set_Auto_Redraw(bool on);
+  void Set_Auto_Size(bool on) { auto_size_ = on; }
+  void Set_Back_Colour(Pixel pixel);  // clears the drawing, as the runtime does
+  const Picture& Get_Picture() const { return picture_; }
+  void Set_Picture(Picture picture);  // rebuilds the backing image; sizes the box with AutoSize
+  Picture Image() const;              // a snapshot of what the box shows
+  HDC hDC();                          // backing image, or the window with AutoRedraw off
+  void Refresh();                     // repaints the box from its backing image
+
+  void Paint(Device_Context& form_dc) override;
+  bool Is_Window() const override { return true; }
+  const Surface& Backing() const { return backing_; }
+
+ private:
+  void Rebuild_Backing();
+  bool auto_redraw_ = false, auto_size_ = false;
+  Pixel back_ = 0xC0C0C0;
+  Picture picture_;
+  Surface backing_;
+  Device_Context dc_;
+};
+
+class Image_Control : public Control {
+ public:
+  using Control::Control;
+  void Set_Picture(Picture picture);
+  void Set_Stretch(bool on) { stretch_ = on; Invalidate(); }
+  void Paint(Device_Context& form_dc) override;
+
+ private:
+  Picture picture_;
+  bool stretch_ = false;
+};
+
+// A form: a top-level window whose client area is composed from its back colour and controls.
+class Form {
+ public:
+  explicit Form(Text caption);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  // Handlers a form may provide; each runs nested in a pump, like the runtime's events.
+  virtual void Form_Load() {}
+  virtual void Form_Query_Unload(int& cancel, int unload_mode) { (void)cancel; (void)unload_mode; }
+  virtual void Form_Unload(int& cancel) { (void)cancel; }
+  virtual void Form_Key_Down(int16_t& key_code, int shift) { (void)key_code; (void)shift; }
+  virtual void Form_Mouse_Down(int button, int shift, float x, float y) {
+    (void)button; (void)shift; (void)x; (void)y;
+  }
+
+  void Load();    // runs Form_Load once
+  void Show();    // loads first when needed, then maps the window
+  void Unload();  // Query_Unload, Unload, the window goes away
+  bool Loaded() const { return loaded_; }
+  bool Shown() const { return shown_; }
+  HWND hWnd();    // the native window, made on first use
+  HWND Handle_If_Made() const { return hwnd_; }
+
+  const Text& Caption() const { return caption_; }
+  void Set_Back_Colour(Pixel pixel) { back_ = pixel; Invalidate_All(); }
+  Pixel Back_Colour() const { return back_; }
+  // Placement in twips, as the runtime measures forms.
+  void Move_Twips(double left, double top, double width, double height);
+  double Width_Twips() const;
+  double Height_Twips() const;
+  void Set_Window_State_Normal() {}
+  Rect Screen_Area() const;  // pixels on the surface the form composes onto
+
+  // The layer's side: composition, input delivery, invalidation.
+  void Add_Control(Control& control);
+  void Invalidate(const Rect& area);
+  void Invalidate_All();
+  void Paint_Pending();
+  Device_Context Window_Dc();  // draws straight onto the form's window
+  void Deliver_Key_Down(int key_code, int shift);
+  void Deliver_Mouse_Down(int button, int shift, int x, int y);
+  void Deliver_Mouse_Move(int button, int shift, int x, int y);
+  void Embed_In_Foreign_Window() { embedded_ = true; }
+  bool Embedded() const { return embedded_; }
+  Surface& Target();  // the screen surface, or the form's own when embedded in another window
+
+ private:
+  Control* Control_At(int x, int y);
+  Text caption_;
+  Pixel back_ = 0;
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;  // pixels
+  bool loaded_ = false, shown_ = false, embedded_ = false, unloading_ = false;
+  HWND hwnd_ = 0;
+  Rect invalid_;
+  Surface own_surface_;
+  std::vector<Control*> controls_;
+};
+
+}  // namespace platform

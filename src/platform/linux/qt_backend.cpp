@@ -1,0 +1,337 @@
+// The Linux display backend: one Qt widget per form shows the part of the layer's surface
+// under it; input is queued by the widgets and handed to the forms in the pumps.
+#include <QApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <thread>
+#include <unistd.h>
+#include "linux_backend.h"
+#include "x11_desktop.h"
+
+namespace platform::linux_backend {
+namespace {
+
+struct Input_Event {
+  Form* form;
+  enum Kind { Key_Down, Mouse_Down, Mouse_Move } kind;
+  int code, shift, x, y;
+};
+
+int Shift_State(Qt::KeyboardModifiers m) {
+  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int Button_Of(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return Left_Button;
+    case Qt::RightButton: return Right_Button;
+    case Qt::MiddleButton: return Middle_Button;
+    default: return 0;
+  }
+}
+
+// The key codes the program's handlers know, from Qt's keys.
+int Key_Code_Of(const QKeyEvent& event) {
+  int key = event.key();
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
+  static const std::map<int, int> codes = {
+      {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Return, 13},  {Qt::Key_Enter, 13},
+      {Qt::Key_Shift, 16},    {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},     {Qt::Key_Pause, 19},
+      {Qt::Key_Escape, 27},   {Qt::Key_Space, 32},  {Qt::Key_PageUp, 33},  {Qt::Key_PageDown, 34},
+      {Qt::Key_End, 35},      {Qt::Key_Home, 36},   {Qt::Key_Left, 37},    {Qt::Key_Up, 38},
+      {Qt::Key_Right, 39},    {Qt::Key_Down, 40},   {Qt::Key_Insert, 45},  {Qt::Key_Delete, 46},
+      {Qt::Key_Meta, 91},     {Qt::Key_Super_L, 91}, {Qt::Key_Super_R, 92}, {Qt::Key_Menu, 93}};
+  auto it = codes.find(key);
+  return it != codes.end() ? it->second : 255;  // a key the program has no name for
+}
+
+class Qt_Backend;
+
+// The native window of one form.
+class Form_Window : public QWidget {
+ public:
+  Form_Window(Qt_Backend& backend, Form& form) : backend_(backend), form_(form) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+  Form& Layer_Form() { return form_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  Qt_Backend& backend_;
+  Form& form_;
+};
+
+class Qt_Backend : public Backend {
+ public:
+  Qt_Backend(int argc, char** argv) : argc_(argc), argv_(argv) {
+    if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+    application_ = std::make_unique<QApplication>(argc_, argv_);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+  }
+
+  void Queue(const Input_Event& event) {
+    input_.push_back(event);
+    if (waiting_) waiting_->quit();
+  }
+
+  // Runtime.
+  Text Command_Line() override {
+    std::string line;
+    for (int i = 1; i < argc_; ++i) line += (i > 1 ? " " : "") + std::string(argv_[i]);
+    return From_Utf8(line);
+  }
+  Text App_Path() override {
+    char path[4096];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+    std::string exe = n > 0 ? std::string(path, size_t(n)) : std::string(".");
+    size_t slash = exe.rfind('/');
+    return From_Utf8(slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : exe.substr(0, slash));
+  }
+  QScreen* Primary() { return QGuiApplication::primaryScreen(); }
+  int Screen_Width() override { return Primary() ? Primary()->geometry().width() : 1024; }
+  int Screen_Height() override { return Primary() ? Primary()->geometry().height() : 768; }
+  double Twips_Per_Pixel() override {
+    double dpi = Primary() ? Primary()->logicalDotsPerInch() : 96;
+    return 1440.0 / (dpi > 0 ? dpi : 96);
+  }
+  double Refresh_Rate() override {
+    double rate = Primary() ? Primary()->refreshRate() : 60;
+    return rate >= 30 && rate <= 360 ? rate : 60;
+  }
+
+  // Time.
+  uint64_t Clock_Ns() override {
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch()).count());
+  }
+  void Sleep_Until(uint64_t t) override {
+    uint64_t now = Clock_Ns();
+    if (t > now) std::this_thread::sleep_for(std::chrono::nanoseconds(t - now));
+  }
+  void Sleep_Until_Input(uint64_t t) override {
+    // Qt reads X events on its own thread; waiting in an event loop lets input cut the wait.
+    while (input_.empty()) {
+      uint64_t now = Clock_Ns();
+      if (now >= t) return;
+      int ms = int((t - now) / 1000000);
+      if (ms < 1) {
+        Sleep_Until(t);
+        return;
+      }
+      Wait_In_Loop(ms);
+    }
+  }
+
+  void Capture_Desktop(Surface& screen) override { desktop_.Capture_Root(screen); }
+
+  // Windows.
+  HWND Create_Window(Form& form) override {
+    auto window = std::make_unique<Form_Window>(*this, form);
+    // The flags must be set before the native window exists: changing them makes a new one.
+    Rect area = form.Screen_Area();
+    bool full_screen = area.left == 0 && area.top == 0 && area.Width() == Screen_Width() &&
+                       area.Height() == Screen_Height();
+    if (full_screen)
+      window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                             Qt::X11BypassWindowManagerHint);
+    window->setProperty("vortan_full_screen", full_screen);
+    window->setWindowTitle(QString::fromStdString(To_Utf8(form.Caption())));
+    HWND id = HWND(window->winId());
+    windows_[&form] = std::move(window);
+    return id;
+  }
+  Form_Window* Window_Of(Form& form) {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second.get();
+  }
+  void Show_Window(Form& form) override {
+    Form_Window* window = Window_Of(form);
+    if (!window) return;
+    Rect area = form.Screen_Area();
+    if (form.Embedded()) {
+      window->setGeometry(0, 0, area.Width(), area.Height());
+      window->show();
+      return;
+    }
+    bool full_screen = window->property("vortan_full_screen").toBool();
+    // Without a window manager a full-screen request does nothing: place it ourselves.
+    window->setGeometry(area.left, area.top, area.Width(), area.Height());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (full_screen) Grab(*window);
+  }
+  void Destroy_Window(Form& form) override {
+    auto it = windows_.find(&form);
+    if (it == windows_.end()) return;
+    it->second->hide();
+    it->second->deleteLater();
+    it->second.release();
+    windows_.erase(it);
+    embedded_parents_.erase(&form);
+  }
+  void Set_Topmost(Form& form) override {
+    if (Form_Window* window = Window_Of(form)) window->raise();
+  }
+  void Present(Form& form, const Rect& area) override {
+    Form_Window* window = Window_Of(form);
+    if (!window || !window->isVisible()) return;
+    Rect origin = form.Screen_Area();
+    window->repaint(area.left - (form.Embedded() ? 0 : origin.left),
+                    area.top - (form.Embedded() ? 0 : origin.top), area.Width(), area.Height());
+  }
+  bool Embed(Form& form, HWND parent) override {
+    Form_Window* window = Window_Of(form);
+    if (!window || !desktop_.Window_Exists((unsigned long)parent)) return false;
+    QWindow* host = QWindow::fromWinId(WId(parent));
+    if (!host) return false;
+    window->windowHandle()->setParent(host);
+    embedded_parents_[&form] = (unsigned long)parent;
+    return true;
+  }
+  void Set_Pointer_Hidden(bool hidden) override {
+    if (hidden) QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
+    else QGuiApplication::restoreOverrideCursor();
+  }
+
+  // Input.
+  void Process_Events() override {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Retry_Grabs();
+    Watch_Hosts();
+    while (!input_.empty()) {
+      Input_Event event = input_.front();
+      input_.pop_front();
+      switch (event.kind) {
+        case Input_Event::Key_Down: event.form->Deliver_Key_Down(event.code, event.shift); break;
+        case Input_Event::Mouse_Down: event.form->Deliver_Mouse_Down(event.code, event.shift, event.x, event.y); break;
+        case Input_Event::Mouse_Move: event.form->Deliver_Mouse_Move(event.code, event.shift, event.x, event.y); break;
+      }
+    }
+  }
+  void Wait_For_Events(int timeout_ms) override {
+    if (input_.empty()) Wait_In_Loop(timeout_ms);
+  }
+
+  HWND Find_Window(Text_View title) override { return HWND(desktop_.Find_Viewable(To_Utf8(title))); }
+  bool Window_Rect(HWND window, Rect& rect) override { return desktop_.Window_Rect((unsigned long)window, rect); }
+
+  // The system. Locking the screen is the desktop's work here, as on the NT platform.
+  int Platform_Id() override { return 2; }
+  void Screen_Saver_State(unsigned, unsigned) override {}
+  bool Verify_Password(HWND, int&) override { return false; }
+
+  [[noreturn]] void End_Program() override {
+    std::fflush(nullptr);
+    _exit(0);
+  }
+
+ private:
+  void Wait_In_Loop(int ms) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    waiting_ = &loop;
+    loop.exec();
+    waiting_ = nullptr;
+  }
+  // With no window manager nothing gives the saver the keyboard: take keyboard and pointer.
+  void Grab(Form_Window& window) {
+    for (int i = 0; i < 50 && !window.windowHandle()->isExposed(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    pending_grab_ = &window;
+    Retry_Grabs();
+  }
+  void Retry_Grabs() {
+    if (!pending_grab_) return;
+    QWindow* handle = pending_grab_->windowHandle();
+    bool keyboard = handle->setKeyboardGrabEnabled(true);
+    bool mouse = handle->setMouseGrabEnabled(true);
+    if (keyboard && mouse) pending_grab_ = nullptr;
+  }
+  void Watch_Hosts() {
+    uint64_t now = Clock_Ns();
+    if (embedded_parents_.empty() || now < next_host_check_) return;
+    next_host_check_ = now + 250'000'000ull;
+    std::vector<Form*> orphans;
+    for (auto& [form, parent] : embedded_parents_)
+      if (!desktop_.Window_Exists(parent)) orphans.push_back(form);
+    for (Form* form : orphans) {
+      embedded_parents_.erase(form);
+      form->Unload();  // the host closed its pane
+    }
+  }
+
+  int argc_;
+  char** argv_;
+  std::unique_ptr<QApplication> application_;
+  X11_Desktop desktop_;
+  std::map<Form*, std::unique_ptr<Form_Window>> windows_;
+  std::map<Form*, unsigned long> embedded_parents_;
+  std::deque<Input_Event> input_;
+  QEventLoop* waiting_ = nullptr;
+  Form_Window* pending_grab_ = nullptr;
+  uint64_t next_host_check_ = 0;
+};
+
+void Form_Window::paintEvent(QPaintEvent* event) {
+  Surface& surface = form_.Target();
+  Rect area = form_.Screen_Area();
+  int dx = form_.Embedded() ? 0 : area.left, dy = form_.Embedded() ? 0 : area.top;
+  QImage view(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
+              surface.Width() * 4, QImage::Format_RGB32);
+  QPainter painter(this);
+  QRect target = event->rect();
+  painter.drawImage(target, view, target.translated(dx, dy));
+}
+
+void Form_Window::keyPressEvent(QKeyEvent* event) {
+  backend_.Queue({&form_, Input_Event::Key_Down, Key_Code_Of(*event), Shift_State(event->modifiers()), 0, 0});
+}
+
+void Form_Window::mousePressEvent(QMouseEvent* event) {
+  QPoint at = event->position().toPoint();
+  backend_.Queue({&form_, Input_Event::Mouse_Down, Button_Of(event->button()),
+                  Shift_State(event->modifiers()), at.x(), at.y()});
+}
+
+void Form_Window::mouseMoveEvent(QMouseEvent* event) {
+  QPoint at = event->position().toPoint();
+  backend_.Queue({&form_, Input_Event::Mouse_Move, Button_Of(event->button()),
+                  Shift_State(event->modifiers()), at.x(), at.y()});
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> Start(int argc, char** argv) { return std::make_unique<Qt_Backend>(argc, argv); }
+
+}  // namespace platform::linux_backend

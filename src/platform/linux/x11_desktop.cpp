@@ -1,0 +1,138 @@
+// Xlib helpers: root capture with XGetImage, title lookups over the window tree, and window
+// geometry, with X errors turned into plain "no" answers.
+#include "x11_desktop.h"
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <cstring>
+#include <vector>
+
+namespace platform::linux_backend {
+namespace {
+
+int Ignore_X_Error(Display*, XErrorEvent*) { return 0; }
+
+Display* As_Display(void* d) { return static_cast<Display*>(d); }
+
+int Mask_Shift(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) mask >>= 1, ++shift;
+  return shift;
+}
+
+}  // namespace
+
+X11_Desktop::X11_Desktop() {
+  display_ = XOpenDisplay(nullptr);
+  if (display_) XSetErrorHandler(Ignore_X_Error);
+}
+
+X11_Desktop::~X11_Desktop() {
+  if (display_) XCloseDisplay(As_Display(display_));
+}
+
+void X11_Desktop::Capture_Root(Surface& screen) {
+  Display* d = As_Display(display_);
+  if (!d) return;
+  Window root = DefaultRootWindow(d);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(d, root, &attributes)) return;
+  int width = std::min(attributes.width, screen.Width());
+  int height = std::min(attributes.height, screen.Height());
+  XImage* image = XGetImage(d, root, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+  if (!image) return;
+  int rs = Mask_Shift(image->red_mask), gs = Mask_Shift(image->green_mask), bs = Mask_Shift(image->blue_mask);
+  bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
+                image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+  for (int y = 0; y < height; ++y) {
+    Pixel* out = screen.Row(y);
+    if (direct) {
+      const auto* in = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
+      for (int x = 0; x < width; ++x) out[x] = in[x] & 0xFFFFFF;
+      continue;
+    }
+    for (int x = 0; x < width; ++x) {
+      unsigned long p = XGetPixel(image, x, y);
+      auto channel = [&](unsigned long mask, int shift) {
+        unsigned long max = mask >> shift;
+        return max ? Pixel(((p & mask) >> shift) * 255 / max) : 0;
+      };
+      out[x] = channel(image->red_mask, rs) << 16 | channel(image->green_mask, gs) << 8 |
+               channel(image->blue_mask, bs);
+    }
+  }
+  XDestroyImage(image);
+}
+
+bool X11_Desktop::Has_Title(unsigned long window, const std::string& title) {
+  Display* d = As_Display(display_);
+  Atom net_name = XInternAtom(d, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, window, net_name, 0, 1024, False, utf8, &type, &format, &count, &after,
+                         &data) == Success && data) {
+    bool same = type == utf8 && title == std::string(reinterpret_cast<char*>(data), count);
+    XFree(data);
+    if (same) return true;
+  }
+  // WM_NAME may be COMPOUND_TEXT for titles beyond Latin-1.
+  XTextProperty property;
+  if (!XGetWMName(d, window, &property) || !property.value) return false;
+  bool same = false;
+  char** list = nullptr;
+  int items = 0;
+  if (Xutf8TextPropertyToTextList(d, &property, &list, &items) >= Success && list) {
+    for (int i = 0; i < items && !same; ++i) same = title == list[i];
+    XFreeStringList(list);
+  }
+  XFree(property.value);
+  return same;
+}
+
+unsigned long X11_Desktop::Search(unsigned long window, const std::string& title, int depth) {
+  Display* d = As_Display(display_);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, window, &root, &parent, &children, &count)) return 0;
+  std::vector<Window> kids(children, children + count);
+  if (children) XFree(children);
+  for (Window child : kids) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, child, &attributes) || attributes.map_state != IsViewable) continue;
+    if (Has_Title(child, title)) return child;
+    // Window managers put top-level windows inside frames.
+    if (depth > 0)
+      if (unsigned long found = Search(child, title, depth - 1)) return found;
+  }
+  return 0;
+}
+
+unsigned long X11_Desktop::Find_Viewable(const std::string& title) {
+  Display* d = As_Display(display_);
+  if (!d) return 0;
+  return Search(DefaultRootWindow(d), title, 2);
+}
+
+bool X11_Desktop::Window_Rect(unsigned long window, Rect& rect) {
+  Display* d = As_Display(display_);
+  if (!d || !window) return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(d, window, &attributes)) return false;
+  int x = 0, y = 0;
+  Window child;
+  if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return false;
+  rect = {x, y, x + attributes.width, y + attributes.height};
+  return true;
+}
+
+bool X11_Desktop::Window_Exists(unsigned long window) {
+  Display* d = As_Display(display_);
+  if (!d || !window) return false;
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(d, window, &attributes) != 0;
+}
+
+}  // namespace platform::linux_backend

@@ -1,0 +1,75 @@
+// Renders the preview pane's still with the saver's own storm over a drawn desktop, and
+// writes it as a 152 x 112 JPEG: make_preview_still OUT.jpg
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <cstdio>
+#include "platform/common/session.h"
+#include "platform/fake/fake_backend.h"
+#include "saver/vortan_s.h"
+#include "settings/settings.h"
+#include "startup/vortan_b.h"
+
+using namespace platform;
+
+namespace {
+
+// A calm desktop: a blue wallpaper, a task bar and two windows.
+Surface Drawn_Desktop(int w, int h) {
+  Surface s(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int t = (x + y) * 255 / (w + h);
+      s.Row(y)[x] = Pixel(20 + t / 6) << 16 | Pixel(70 + t / 3) << 8 | Pixel(140 + t / 3);
+    }
+  auto window = [&](int x, int y, int ww, int wh, Pixel title) {
+    s.Fill({x, y, x + ww, y + wh}, 0xF2F2F2);
+    s.Fill({x, y, x + ww, y + 22}, title);
+    for (int line = y + 36; line < y + wh - 12; line += 16) s.Fill({x + 14, line, x + ww - 30, line + 6}, 0x9AA4B0);
+  };
+  window(w / 10, h / 8, w * 2 / 5, h / 2, 0x3A6EA5);
+  window(w / 2, h / 3, w * 2 / 5, h / 2, 0xC05A28);
+  s.Fill({0, h - 28, w, h}, 0x202830);
+  s.Fill({6, h - 23, 70, h - 5}, 0x4C9A52);
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_preview_still OUT.jpg\n");
+    return 2;
+  }
+  fake::Fake_Backend backend;
+  backend.screen_width = 560, backend.screen_height = 400;
+  backend.desktop = Drawn_Desktop(560, 400);
+  backend.command_line = u"/s";
+  backend.record_blits = false;
+  Install_Backend(&backend);
+  vortan::Load_Settings();
+  vortan::Vortan_B.North_Speed = 100;
+  backend.Key_At(260, 'Q');  // about two thirds of one storm
+  try {
+    vortan::Vortan_S saver;
+    saver.Load();
+  } catch (const fake::Program_Ended&) {
+  }
+  const Surface& screen = Current_Session().screen;
+  // Framed on black and shrunk to the pane's size.
+  GdkPixbuf* full = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, screen.Width(), screen.Height());
+  guchar* px = gdk_pixbuf_get_pixels(full);
+  int stride = gdk_pixbuf_get_rowstride(full);
+  for (int y = 0; y < screen.Height(); ++y)
+    for (int x = 0; x < screen.Width(); ++x) {
+      Pixel p = screen.At(x, y);
+      guchar* o = px + y * stride + x * 3;
+      o[0] = guchar(p >> 16), o[1] = guchar(p >> 8), o[2] = guchar(p);
+    }
+  GdkPixbuf* still = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 152, 112);
+  gdk_pixbuf_fill(still, 0x000000FF);
+  gdk_pixbuf_scale(full, still, 6, 6, 140, 100, 6, 6, 140.0 / screen.Width(), 100.0 / screen.Height(),
+                   GDK_INTERP_HYPER);
+  GError* error = nullptr;
+  bool saved = gdk_pixbuf_save(still, argv[1], "jpeg", &error, "quality", "92", nullptr);
+  if (!saved) std::fprintf(stderr, "cannot write %s: %s\n", argv[1], error ? error->message : "?");
+  return saved ? 0 : 1;
+}
