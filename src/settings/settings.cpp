@@ -17,4 +17,6 @@ void Load_Settings() {
   Vortan_B.North_Speed = 25;
 }
 
+bool Save_Settings(const platform::Text&, const platform::Text&, int) { return false; }
+
 }  // namespace vortan

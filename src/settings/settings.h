@@ -6,5 +6,8 @@
 namespace vortan {
 
 void Load_Settings();
+// Writes every key from the shared state and the three dialog controls it reads; answers
+// whether every key reached the file.
+bool Save_Settings(const platform::Text& folder_path, const platform::Text& bgm_repeat, int hs_speed);
 
 }  // namespace vortan
