@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what Vortan needs, builds it, and runs every test: unit, widget and end-to-end
+# tests, then the unit tests again under AddressSanitizer and UBSan.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+jobs="$(nproc)"
+bash "$root/scripts/install-deps.sh"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$root/build" -j"$jobs"
+ctest --test-dir "$root/build" --output-on-failure -j"$jobs"
+
+cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORTAN_SANITIZE=ON >/dev/null
+cmake --build "$root/build-asan" --target vortan_unit_tests -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -L unit

@@ -1,0 +1,80 @@
+# Shared steps of the end-to-end tests: a virtual display of our own, a desktop to capture,
+# the program started and watched, pixels read off the screen.
+set -u
+VORTAN="$(readlink -f "${1:?usage: test_x.sh path/to/vortan}")"
+IM_CONVERT=/usr/bin/convert   # ImageMagick's own, whatever else is on PATH
+WORK="$(mktemp -d)"
+PIDS=()
+
+cleanup() {
+  local i
+  for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null; done
+  wait 2>/dev/null
+  [ -n "${KEEP_E2E:-}" ] && echo "kept $WORK" || rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+# Xvfb on the first free display from a number that differs between scripts.
+start_display() {
+  local width=${1:-800} height=${2:-600} n=$(( 100 + RANDOM % 400 ))
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  PIDS+=($!)
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
+  fail "Xvfb did not start"
+}
+
+# A desktop worth capturing: a plasma of colours that shows every move, in a window of another program
+# covering the screen (a picture set on the root window is gone once its setter exits).
+paint_desktop() {
+  local size
+  size=$(xdpyinfo | awk '/dimensions:/{print $2}')
+  "$IM_CONVERT" -seed 7 -size "$size" plasma:fractal -blur 0x12 -auto-level "$WORK/desktop.png"
+  display -immutable -title desktop -geometry +0+0 "$WORK/desktop.png" &
+  PIDS+=($!)
+  wait_window desktop >/dev/null || fail "no desktop window"
+  sleep 0.5
+}
+
+# Starts the program in the background; its exit status lands in $WORK/status.
+start_vortan() {
+  rm -f "$WORK/status"
+  ( "$VORTAN" "$@" >"$WORK/out.log" 2>&1; echo $? >"$WORK/status" ) &
+  VORTAN_RUNNER=$!
+  PIDS+=($VORTAN_RUNNER)
+}
+
+# Waits until the program has ended (up to $1 seconds); prints its exit status.
+wait_exit() {
+  local limit=${1:-5}
+  for _ in $(seq $((limit * 20))); do
+    [ -s "$WORK/status" ] && { cat "$WORK/status"; return 0; }
+    sleep 0.05
+  done
+  echo "running"
+}
+
+# Waits for a viewable window with this title; prints its id.
+wait_window() {
+  local title=$1 limit=${2:-10} id
+  for _ in $(seq $((limit * 20))); do
+    id=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+shot() { import -window root "$1" 2>/dev/null; }
+# The colour of one pixel of a screenshot, as "r,g,b".
+pixel() {
+  "$IM_CONVERT" "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+# How many pixels differ between two screenshots inside a region WxH+X+Y.
+changed_pixels() {
+  compare -metric AE -fuzz 6% -extract "$3" "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
