@@ -5,6 +5,15 @@
 
 namespace vortan {
 
+// One key of a profile file: "" when the key or the file is missing; at most 255 bytes.
+platform::Text Ini_Read(const platform::Text& section, const platform::Text& key, const platform::Text& file);
+// Answers whether the file now holds the value.
+bool Ini_Write(const platform::Text& section, const platform::Text& key, const platform::Text& value,
+               const platform::Text& file);
+
+// The program's folder followed by the file's name.
+platform::Text Settings_File();
+
 void Load_Settings();
 // Writes every key from the shared state and the three dialog controls it reads; answers
 // whether every key reached the file.

@@ -1,0 +1,26 @@
+// The case table of names: the letter pairs the Windows names of this program can hold.
+#include "case_fold.h"
+
+namespace platform {
+
+char16_t Fold_Case(char16_t c) {
+  if (c < 0x80) return c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return char16_t(c - 0x20);  // à..þ, not ÷
+  if (c == 0xFF) return 0x178;                                       // ÿ
+  if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return char16_t(c - 0x20);  // α..ω
+  if (c == 0x3C2) return 0x3A3;                                      // final sigma
+  if (c >= 0x430 && c <= 0x44F) return char16_t(c - 0x20);           // а..я
+  if (c >= 0x450 && c <= 0x45F) return char16_t(c - 0x50);           // ѐ..џ
+  if (c >= 0x2170 && c <= 0x217F) return char16_t(c - 0x10);         // ⅰ..ⅿ
+  if (c >= 0xFF41 && c <= 0xFF5A) return char16_t(c - 0x20);         // ａ..ｚ
+  return c;
+}
+
+bool Same_Name(Text_View a, Text_View b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (Fold_Case(a[i]) != Fold_Case(b[i])) return false;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,243 @@
+// The file services on POSIX file systems. Names are UTF-8 bytes here and UTF-16 texts in
+// the program; Windows attributes are read from where Samba or FAT keep them, else made up
+// from the file's mode and name.
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include "../errors.h"
+#include "../files.h"
+#include "case_fold.h"
+
+namespace platform {
+namespace {
+
+constexpr int Kept_Dos_Bits = Attr_Read_Only | Attr_Hidden | Attr_System | Attr_Archive;
+
+// A NUL would cut the name short in the system call: such a text names no file.
+std::string Native_Path(Text_View path) {
+  if (path.find(u'\0') != Text_View::npos) Raise(Err_Bad_File_Name);
+  return To_Utf8(path);
+}
+
+uint32_t Little_Endian(std::string_view blob, size_t at, size_t width) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < width; ++i) value |= uint32_t(static_cast<unsigned char>(blob[at + i])) << (8 * i);
+  return value;
+}
+
+// Samba's user.DOSATTRIB: a text "0x20" (older versions store only that), its NUL, then
+// in NDR the version twice (the struct's and the union's tag, 2-aligned) and the version's
+// fields (4-aligned). Versions 3 to 5 say by a flag whether the attribute field is valid.
+std::optional<uint32_t> Parse_Dos_Attrib(std::string_view blob) {
+  size_t nul = blob.find('\0');
+  std::string_view hex = blob.substr(0, nul);
+  if (nul != std::string_view::npos) {
+    size_t at = (nul + 2) & ~size_t(1);
+    if (at + 4 <= blob.size() && Little_Endian(blob, at, 2) == Little_Endian(blob, at + 2, 2)) {
+      uint32_t version = Little_Endian(blob, at, 2);
+      size_t fields = (at + 4 + 3) & ~size_t(3);
+      auto field = [&](size_t index) -> std::optional<uint32_t> {
+        if (fields + 4 * (index + 1) > blob.size()) return std::nullopt;
+        return Little_Endian(blob, fields + 4 * index, 4);
+      };
+      if (version == 1 || version == 0xFFFF) {
+        if (auto attrib = field(0)) return attrib;
+      } else if (version == 2) {
+        if (auto attrib = field(1)) return attrib;
+      } else if (version >= 3 && version <= 5) {
+        auto valid = field(0);
+        auto attrib = field(1);
+        if (valid && attrib && (*valid & 1)) return attrib;
+      }
+    }
+  }
+  if (hex.size() > 2 && hex[0] == '0' && (hex[1] == 'x' || hex[1] == 'X')) {
+    std::string digits(hex.substr(2));
+    char* end = nullptr;
+    unsigned long value = std::strtoul(digits.c_str(), &end, 16);
+    if (end != digits.c_str()) return uint32_t(value);
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> Stored_Dos_Attributes(const std::string& path, bool directory) {
+  char blob[256];
+  ssize_t size = getxattr(path.c_str(), "user.DOSATTRIB", blob, sizeof blob);
+  if (size >= 0) return Parse_Dos_Attrib(std::string_view(blob, size_t(size)));
+  if (errno != ENOTSUP) return std::nullopt;
+  // FAT keeps no extended attributes but has its own, read through the file.
+  struct statfs volume;
+  if (statfs(path.c_str(), &volume) != 0 || volume.f_type != MSDOS_SUPER_MAGIC) return std::nullopt;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
+  if (fd < 0) return std::nullopt;
+  uint32_t attributes = 0;
+  bool read = ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attributes) == 0;
+  close(fd);
+  if (!read) return std::nullopt;
+  return attributes;
+}
+
+enum class Kind { Regular, Directory, Special };
+
+Kind Kind_Of(mode_t mode) {
+  return S_ISREG(mode) ? Kind::Regular : S_ISDIR(mode) ? Kind::Directory : Kind::Special;
+}
+
+// `name` is the entry's own name, which says whether a dot hides it.
+int16_t Attributes_Of(const std::string& path, std::string_view name, Kind kind, bool owner_writes) {
+  if (kind == Kind::Special) return Attr_System;
+  bool directory = kind == Kind::Directory;
+  int attributes = directory ? Attr_Directory : Attr_Archive;
+  if (!owner_writes) attributes |= Attr_Read_Only;
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attributes |= Attr_Hidden;
+  if (std::optional<uint32_t> dos = Stored_Dos_Attributes(path, directory))
+    attributes = int(*dos & Kept_Dos_Bits) | (directory ? Attr_Directory : 0);
+  return int16_t(attributes);
+}
+
+int16_t Attributes_Of(const std::string& path, std::string_view name, const struct stat& info) {
+  return Attributes_Of(path, name, Kind_Of(info.st_mode), info.st_mode & S_IWUSR);
+}
+
+// "*" any run of characters, "?" any one; letters compared by their upper case.
+bool Matches(Text_View pattern, Text_View name) {
+  size_t p = 0, n = 0, star = Text_View::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == u'?' || Fold_Case(pattern[p]) == Fold_Case(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != Text_View::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+struct Dir_Search::State {
+  DIR* folder = nullptr;
+  std::string folder_path;  // for the names' attributes
+  Text pattern;
+  int filter = 0;
+
+  ~State() {
+    if (folder) closedir(folder);
+  }
+};
+
+Dir_Search::Dir_Search() = default;
+Dir_Search::~Dir_Search() = default;
+
+Text Dir_Search::First(Text_View pattern, int attributes) {
+  state_.reset();
+  size_t separator = pattern.rfind(Path_Separator);
+  Text folder = separator == Text_View::npos ? Text(u".") : separator == 0 ? Text(1, Path_Separator)
+                                                                            : Text(pattern.substr(0, separator));
+  Text names = separator == Text_View::npos ? Text(pattern) : Text(pattern.substr(separator + 1));
+  if (names.empty() || names == u"*.*") names.assign(1, u'*');
+
+  auto state = std::make_unique<State>();
+  state->folder_path = Native_Path(folder);
+  state->pattern = names;
+  state->filter = attributes;
+  state->folder = opendir(state->folder_path.c_str());
+  if (!state->folder) {
+    if (errno == ENOENT || errno == ENOTDIR) return Text();
+    if (errno == ENAMETOOLONG) Raise(Err_Bad_File_Name);
+    Raise(Err_Path_Access);
+  }
+  state_ = std::move(state);
+  return Next();
+}
+
+Text Dir_Search::Next() {
+  if (!state_) return Text();
+  State& state = *state_;
+  int shown_bits = Attr_Hidden | Attr_System | Attr_Directory;
+  for (;;) {
+    errno = 0;
+    dirent* entry = readdir(state.folder);
+    if (!entry) {
+      int failure = errno;
+      state_.reset();
+      if (failure != 0) Raise(Err_Path_Access);
+      return Text();
+    }
+    std::string_view native(entry->d_name);
+    Text name = From_Utf8(native);
+    if (To_Utf8(name) != native) continue;  // bytes that are no UTF-8: the program could not open it
+    if (!Matches(state.pattern, name)) continue;
+    // The folder's own record of the entry's type spares a look at the entry itself; links
+    // and file systems that keep no types need one. The filter never asks about read-only.
+    Kind kind = entry->d_type == DT_REG ? Kind::Regular : entry->d_type == DT_DIR ? Kind::Directory : Kind::Special;
+    struct stat info;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      if (fstatat(dirfd(state.folder), entry->d_name, &info, 0) != 0) continue;
+      kind = Kind_Of(info.st_mode);
+    }
+    if (kind == Kind::Special) continue;
+    std::string path = state.folder_path + "/" + entry->d_name;
+    if (Attributes_Of(path, native, kind, true) & shown_bits & ~state.filter) continue;
+    return name;
+  }
+}
+
+int16_t GetAttr(Text_View path) {
+  std::string native = Native_Path(path);
+  if (native.empty()) Raise(Err_File_Not_Found);
+  struct stat info;
+  if (stat(native.c_str(), &info) != 0) Raise(errno == ENAMETOOLONG ? Err_Bad_File_Name : Err_File_Not_Found);
+  std::string_view name(native);
+  while (name.size() > 1 && name.back() == '/') name.remove_suffix(1);
+  size_t slash = name.rfind('/');
+  if (slash != std::string_view::npos && name.size() > 1) name.remove_prefix(slash + 1);
+  return Attributes_Of(native, name, info);
+}
+
+Input_File::~Input_File() { Close(); }
+
+void Input_File::Open(Text_View path) {
+  if (Is_Open()) Raise(Err_File_Already_Open);
+  std::string native = Native_Path(path);
+  if (native.empty()) Raise(Err_Bad_File_Name);
+  // Looked at before opening: opening a device may act on it, opening a pipe may wait.
+  struct stat info;
+  if (stat(native.c_str(), &info) != 0) {
+    if (errno == ENAMETOOLONG) Raise(Err_Bad_File_Name);
+    Raise(errno == ENOENT || errno == ENOTDIR ? Err_File_Not_Found : Err_Path_Access);
+  }
+  if (!S_ISREG(info.st_mode)) Raise(Err_Path_Access);
+  int fd = open(native.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) Raise(errno == ENOENT ? Err_File_Not_Found : Err_Path_Access);
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    Raise(Err_Path_Access);
+  }
+  handle_ = fd;
+}
+
+void Input_File::Close() {
+  if (handle_ >= 0) close(handle_);
+  handle_ = -1;
+}
+
+}  // namespace platform

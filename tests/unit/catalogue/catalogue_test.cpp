@@ -1,0 +1,186 @@
+// The picture catalogue on real folders: the three passes by attribute, the enabled kinds,
+// the ordinal order, the folder and file tests, and the showing orders.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <map>
+#include <vector>
+#include "catalogue/catalogue.h"
+#include "platform/files.h"
+#include "catalogue/temp_folder.h"
+#include "support/fake_program.h"
+
+namespace vortan::testing {
+namespace {
+
+using platform::Text;
+
+class Catalogue : public Fake_Program {
+ protected:
+  void SetUp() override {
+    Fake_Program::SetUp();
+    for (auto& kind : Vortan_B.Pic_Kind) kind = 1;
+  }
+  std::vector<Text> Listed() const {
+    std::vector<Text> out;
+    for (int i = 1; i <= Vortan_B.File_Count; ++i) out.push_back(Vortan_B.File_List(i));
+    return out;
+  }
+  std::vector<Text> Paths(std::initializer_list<const char*> names) const {
+    std::vector<Text> out;
+    for (const char* name : names) out.push_back(folder.Text_Of(name));
+    return out;
+  }
+  Temp_Folder folder;
+};
+
+// A.bmp and b.jpg archive, c.gif read-only and archive, d.wmf hidden: once as Samba keeps
+// the attributes (the mode says otherwise, to show which one counts), once from mode and name.
+class Attribute_Fixture : public Catalogue, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Attribute_Fixture, OnlyFilesWithExactlyThePassAttributeAreListed) {
+  bool samba = GetParam();
+  if (samba) {
+    for (auto [name, blob] : {std::pair{"A.bmp", "0x20"}, {"b.jpg", "0x20"}, {"c.gif", "0x21"}, {"d.wmf", "0x22"}}) {
+      folder.Write(name);
+      if (!folder.Set_Dos_Attrib(name, blob)) GTEST_SKIP() << "no user extended attributes here";
+      chmod(folder.Path_Of(name).c_str(), 0444);
+    }
+  } else {
+    folder.Write("A.bmp");
+    folder.Write("b.jpg");
+    folder.Write("c.gif", "x", 0444);
+    folder.Write(".d.wmf");
+  }
+  Make_FileList(folder.Text());
+  EXPECT_EQ(Listed(), Paths({"A.bmp", "b.jpg"}));
+  Vortan_B.Pic_Kind[0] = 0;
+  Make_FileList(folder.Text());
+  EXPECT_EQ(Listed(), Paths({"b.jpg"}));
+}
+INSTANTIATE_TEST_SUITE_P(Catalogue, Attribute_Fixture, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Samba_Attributes" : "Mode_And_Name"; });
+
+TEST_F(Catalogue, PassesTakeNoAttributeArchiveAndReadOnlyThenSortOrdinally) {
+  struct File { const char* name; const char* dos; };
+  for (File f : {File{"none.bmp", "0x0"}, {"normal.gif", "0x80"}, {"arch.jpg", "0x20"}, {"ro.wmf", "0x1"},
+                 {"both.bmp", "0x21"}, {"system.bmp", "0x24"}, {"hidden.jpg", "0x2"}}) {
+    folder.Write(f.name);
+    if (!folder.Set_Dos_Attrib(f.name, f.dos)) GTEST_SKIP() << "no user extended attributes here";
+  }
+  Make_FileList(folder.Text());
+  EXPECT_EQ(Listed(), Paths({"arch.jpg", "none.bmp", "normal.gif", "ro.wmf"}));
+}
+
+TEST_F(Catalogue, OrdinalUtf16OrderAndWhatIsNeverListed) {
+  // U+1F600 is two code units from D83D, before U+FF21: UTF-8 byte order would swap them.
+  for (const char* name : {"B.bmp", "a.bmp", "1.bmp", "_.bmp", "Z.BMP", "IMG_0001.JPG", "Ａ.gif",
+                           "\xF0\x9F\x98\x80.gif", "写真.wmf", "notes.txt", "a.bmp.bak"})
+    folder.Write(name);
+  ASSERT_EQ(mkfifo(folder.Path_Of("x.jpg").c_str(), 0644), 0);
+  folder.Folder("dir.jpg");
+  Make_FileList(folder.Text());
+  EXPECT_EQ(Listed(), Paths({"1.bmp", "B.bmp", "IMG_0001.JPG", "Z.BMP", "_.bmp", "a.bmp", "写真.wmf",
+                             "\xF0\x9F\x98\x80.gif", "Ａ.gif"}));
+  EXPECT_EQ(File_Check(folder.Text_Of("x.jpg")), False);
+
+  // Kinds are on only at exactly 1.
+  Vortan_B.Pic_Kind[0] = -1;
+  Vortan_B.Pic_Kind[1] = 2;
+  Vortan_B.Pic_Kind[3] = 0;
+  Make_FileList(folder.Text());
+  EXPECT_EQ(Listed(), Paths({"IMG_0001.JPG"}));
+}
+
+TEST_F(Catalogue, EmptyFolderTextOrNoMatchGivesNothing) {
+  folder.Write("notes.txt");
+  Vortan_B.File_Count = 3;
+  Make_FileList(u"");
+  EXPECT_EQ(Vortan_B.File_Count, 0);
+  Vortan_B.File_Count = 3;
+  Make_FileList(folder.Text());
+  EXPECT_EQ(Vortan_B.File_Count, 0);
+  Make_FileList(folder.Text_Of("missing"));
+  EXPECT_EQ(Vortan_B.File_Count, 0);
+}
+
+TEST_F(Catalogue, PassReachingTheCountLimitStopsKeepingItsEntries) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.Write(name);
+  Vortan_B.File_Count = 32766;
+  EXPECT_NO_THROW(Collect_Files(folder.Text() + u"/*.jpg", platform::Attr_Archive));
+  EXPECT_EQ(Vortan_B.File_Count, 32767);
+  EXPECT_EQ(Vortan_B.File_List.Upper_Bound(), 32767);
+  EXPECT_EQ(Vortan_B.File_List(32767).substr(0, folder.Text().size() + 1), folder.Text() + u"/");
+}
+
+TEST_F(Catalogue, DirPartIsTheFolderOfAPattern) {
+  struct Case { const char16_t* pattern; const char16_t* folder; };
+  for (Case c : {Case{u"/home/u/Pictures/*.bmp", u"/home/u/Pictures"}, {u"//*.bmp", u"/"}, {u"/*.bmp", u""},
+                 {u"pics/*.gif", u"pics"}, {u"*.jpg", u""}, {u"/a/b/", u"/a/b"}, {u"D:*.gif", u""}})
+    EXPECT_EQ(Dir_Part(c.pattern), c.folder) << platform::To_Utf8(c.pattern);
+}
+
+TEST_F(Catalogue, FolderAndFileTests) {
+  folder.Folder("Pictures2");
+  folder.Write("song.mp3");
+  struct Case { Text path; int16_t folder_check, file_check; };
+  for (const Case& c : {Case{folder.Text_Of("Pictures2"), True, False}, {folder.Text_Of("Pictures2") + u"   ", True, False},
+                        {folder.Text_Of("Pictures2/"), True, False}, {folder.Text_Of("Pictures"), False, False},
+                        {folder.Text_Of("song.mp3"), False, True}, {folder.Text_Of("song.mp3/"), False, True},
+                        {folder.Text_Of("missing.mp3"), False, False}, {u"/", True, False}}) {
+    EXPECT_EQ(Folder_Check(c.path), c.folder_check) << platform::To_Utf8(c.path);
+    EXPECT_EQ(File_Check(c.path), c.file_check) << platform::To_Utf8(c.path);
+  }
+}
+
+TEST_F(Catalogue, SequentialOrderAndOneFile) {
+  Vortan_B.File_Count = 5;
+  Vortan_B.Play_Order.ReDim(5);
+  Make_Order();
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(Vortan_B.Play_Order(i), i);
+  Vortan_B.Pic_Change = 1;
+  Vortan_B.File_Count = 1;
+  Vortan_B.Play_Order.ReDim(1);
+  Make_Order();
+  EXPECT_EQ(Vortan_B.Play_Order(1), 1);
+}
+
+TEST_F(Catalogue, RandomOrderIsUniformWhileTheClockStandsStill) {
+  constexpr int files = 4, runs = 24000;
+  Vortan_B.Pic_Change = -1;
+  Vortan_B.File_Count = files;
+  Vortan_B.Play_Order.ReDim(files);
+  int at[files + 1][files + 1] = {};
+  std::map<std::vector<int>, int> permutations;
+  for (int run = 0; run < runs; ++run) {
+    Make_Order();
+    std::vector<int> order;
+    for (int k = 1; k <= files; ++k) order.push_back(Vortan_B.Play_Order(k));
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, (std::vector<int>{1, 2, 3, 4}));
+    for (int k = 1; k <= files; ++k) ++at[k][order[size_t(k - 1)]];
+    ++permutations[order];
+  }
+  // Expected 6000 per cell (sd ~67) and 1000 per permutation (sd ~31).
+  for (int k = 1; k <= files; ++k)
+    for (int j = 1; j <= files; ++j) EXPECT_NEAR(at[k][j], runs / files, 350) << k << "," << j;
+  EXPECT_EQ(permutations.size(), 24u);
+  for (auto& [order, count] : permutations) EXPECT_NEAR(count, runs / 24, 200);
+}
+
+TEST_F(Catalogue, OrderIntoTooSmallArrayOrEmptyCatalogueReturns) {
+  Vortan_B.Pic_Change = 1;
+  Vortan_B.File_Count = 5;
+  Vortan_B.Play_Order.ReDim(2);
+  EXPECT_NO_THROW(Make_Order());
+  EXPECT_GE(Vortan_B.Play_Order(1), 1);
+  Vortan_B.File_Count = 0;
+  EXPECT_NO_THROW(Make_Order());
+  Vortan_B.Pic_Change = 0;
+  Vortan_B.File_Count = 5;
+  EXPECT_NO_THROW(Make_Order());
+  EXPECT_EQ(Vortan_B.Play_Order(2), 2);
+}
+
+}  // namespace
+}  // namespace vortan::testing
