@@ -78,3 +78,16 @@ pixel() {
 changed_pixels() {
   compare -metric AE -fuzz 6% -extract "$3" "$1" "$2" null: 2>&1 | cut -d' ' -f1
 }
+
+# Runs a private copy of the program, so that its settings file beside it is the test's own.
+use_private_copy() {
+  mkdir -p "$WORK/program"
+  cp "$VORTAN" "$WORK/program/vortan"
+  VORTAN="$WORK/program/vortan"
+}
+
+# Writes the settings file beside the program from "key=value" lines given in UTF-8.
+write_settings() {
+  { printf '[Section]\r\n'; for line in "$@"; do printf '%s\r\n' "$line"; done; } |
+    iconv -f UTF-8 -t CP932 >"$(dirname "$VORTAN")/Vortan.ini"
+}
