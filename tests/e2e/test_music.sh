@@ -1,0 +1,74 @@
+# Background music of the saver: a WAV file from the settings loops under SDL's disk driver
+# and stops with the saver; without an audio device the saver runs silent and says nothing.
+source "$(dirname "$0")/lib.sh"
+start_display 640 480
+use_private_copy
+# Qt complains on stderr without a runtime folder; this test listens to stderr.
+export XDG_RUNTIME_DIR="$WORK/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+
+music="$WORK/my music/loop tone.wav"
+mkdir -p "$(dirname "$music")"
+sox -q -n -r 44100 -c 2 -b 16 "$music" synth 0.3 square 441 vol 0.4 || fail "sox cannot make the WAV"
+write_settings "BGM区分= 2" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$music"
+
+# Loudness and length of the disk driver's output: "max seconds".
+heard() {
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$1" -n stat 2>&1 |
+    awk '/^Maximum amplitude/{max=$3} /^Length/{len=$3} END{print max, len}'
+}
+
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
+start_vortan /s
+wait_window Vortan_Main >/dev/null || fail "no saver window"
+sleep 1.5
+xdotool key Escape
+[ "$(wait_exit 3)" = 0 ] || fail "the saver did not end cleanly"
+[ -s "$WORK/out.log" ] && fail "the saver wrote: $(head -c 400 "$WORK/out.log")"
+[ -s "$WORK/out.raw" ] || fail "nothing reached the audio output"
+read -r max length < <(heard "$WORK/out.raw")
+awk -v m="$max" 'BEGIN{exit !(m > 0.2)}' || fail "the output is silent (peak $max)"
+# More than three plays of the 0.3 s file: it loops.
+awk -v l="$length" 'BEGIN{exit !(l > 1.0)}' || fail "only $length s of output"
+pass "the WAV loops while the saver runs (peak $max, $length s) and the saver ends cleanly"
+
+# A music CD: a disc image of three one-second tones, named by the layer's variable. The
+# right arrow changes the track and keeps the saver running; another key ends it.
+disc="$WORK/disc"
+mkdir -p "$disc"
+for n in 1 2 3; do
+  sox -q -n -r 44100 -c 2 -b 16 -e signed -t raw "$disc/$n.raw" synth 1 square $((n * 220)) vol 0.$n
+done
+cat "$disc/1.raw" "$disc/2.raw" "$disc/3.raw" >"$disc/tones.bin"
+printf 'FILE "tones.bin" BINARY\n' >"$disc/tones.cue"
+for n in 1 2 3; do
+  printf '  TRACK 0%d AUDIO\n    INDEX 01 00:0%d:00\n' $n $((n - 1)) >>"$disc/tones.cue"
+done
+write_settings "BGM区分= 1" "BGMﾘﾋﾟｰﾄ= 0"
+export VORTAN_CD_DEVICE="$disc/tones.cue"
+rm -f "$WORK/out.raw"
+start_vortan /s
+wait_window Vortan_Main >/dev/null || fail "no saver window with the CD"
+sleep 0.6
+xdotool key Right
+sleep 0.6
+[ "$(wait_exit 0)" = running ] || fail "the right arrow ended the saver"
+xdotool key Escape
+[ "$(wait_exit 3)" = 0 ] || fail "the saver did not end cleanly with the CD"
+[ -s "$WORK/out.log" ] && fail "the saver wrote: $(head -c 400 "$WORK/out.log")"
+read -r max length < <(heard "$WORK/out.raw")
+# Track 1 peaks near 0.125, track 2 near 0.25, track 3 near 0.375: track 2 was the loudest heard.
+awk -v m="$max" 'BEGIN{exit !(m > 0.19 && m < 0.31)}' || fail "track 2 was not reached (peak $max)"
+pass "the CD plays, the right arrow changes track (peak $max), and the saver ends cleanly"
+unset VORTAN_CD_DEVICE
+
+# No audio device: an ALSA card that does not exist. ALSA's complaints must not surface.
+export SDL_AUDIODRIVER=alsa AUDIODEV=hw:97,0
+rm -f "$WORK/out.raw"
+start_vortan /s
+wait_window Vortan_Main >/dev/null || fail "no saver window without an audio device"
+sleep 0.8
+xdotool key Escape
+[ "$(wait_exit 3)" = 0 ] || fail "the saver did not end cleanly without an audio device"
+[ -s "$WORK/out.log" ] && fail "without an audio device the saver wrote: $(head -c 400 "$WORK/out.log")"
+pass "without an audio device the saver runs silent and quiet"
