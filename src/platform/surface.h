@@ -45,6 +45,9 @@ class Surface {
   std::vector<Pixel> pixels_;
 };
 
+// Copies what fits of `from` into the top-left corner of `to`; the rest of `to` stays.
+void Copy_Top_Left(const Surface& from, Surface& to);
+
 // A picture: an immutable snapshot, shared by whoever holds it (a box's Picture, a loaded file).
 using Picture = std::shared_ptr<const Surface>;
 Picture Snapshot(const Surface& surface);

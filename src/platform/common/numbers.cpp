@@ -39,52 +39,54 @@ int16_t Add_16(int16_t a, int16_t b) {
 
 double Floor(double value) { return std::floor(value); }
 
-double Val(Text_View text) {
-  std::string number;
-  bool digits = false, point = false;
-  size_t i = 0;
-  auto skip = [&] { while (i < text.size() && Is_Blank(text[i])) ++i; };
-  skip();
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) number.push_back(char(text[i++]));
+namespace {
+
+// Sign, digits and one point from `i` on, up to the first character that cannot continue
+// the number; blanks inside are passed over when asked.
+struct Scanned_Number {
+  std::string text;
+  size_t end;
+  bool has_digits;
+};
+
+Scanned_Number Scan_Number(Text_View text, size_t i, bool skip_blanks) {
+  Scanned_Number out{{}, i, false};
+  bool point = false;
+  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) out.text.push_back(char(text[i++]));
   for (; i < text.size(); ++i) {
     char16_t c = text[i];
-    if (Is_Blank(c)) continue;
+    if (skip_blanks && Is_Blank(c)) continue;
     if (c >= u'0' && c <= u'9') {
-      number.push_back(char(c));
-      digits = true;
+      out.text.push_back(char(c));
+      out.has_digits = true;
     } else if (c == u'.' && !point) {
-      number.push_back('.');
+      out.text.push_back('.');
       point = true;
     } else {
       break;
     }
   }
-  if (!digits) return 0;
-  return std::strtod(number.c_str(), nullptr);
+  out.end = i;
+  return out;
+}
+
+}  // namespace
+
+double Val(Text_View text) {
+  size_t i = 0;
+  while (i < text.size() && Is_Blank(text[i])) ++i;
+  Scanned_Number number = Scan_Number(text, i, true);
+  return number.has_digits ? std::strtod(number.text.c_str(), nullptr) : 0;
 }
 
 std::optional<double> Read_Number(Text_View text) {
   size_t begin = 0, end = text.size();
   while (begin < end && Is_Blank(text[begin])) ++begin;
   while (end > begin && Is_Blank(text[end - 1])) --end;
-  std::string number;
-  size_t i = begin;
-  if (i < end && (text[i] == u'-' || text[i] == u'+')) number.push_back(char(text[i++]));
-  bool digits = false, point = false;
-  for (; i < end; ++i) {
-    char16_t c = text[i];
-    if (c >= u'0' && c <= u'9') {
-      number.push_back(char(c));
-      digits = true;
-    } else if (c == u'.' && !point) {
-      number.push_back('.');
-      point = true;
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (!digits) return std::nullopt;
-  return std::strtod(number.c_str(), nullptr);
+  Text_View trimmed = text.substr(begin, end - begin);
+  Scanned_Number number = Scan_Number(trimmed, 0, false);
+  if (!number.has_digits || number.end != trimmed.size()) return std::nullopt;
+  return std::strtod(number.text.c_str(), nullptr);
 }
 
 Text Str(long long value) { return value < 0 ? Decimal(value) : u" " + Decimal(value); }

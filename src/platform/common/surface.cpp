@@ -33,6 +33,11 @@ void Surface::Fill(const Rect& area, Pixel pixel) {
   for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, pixel);
 }
 
+void Copy_Top_Left(const Surface& from, Surface& to) {
+  int width = std::min(from.Width(), to.Width()), height = std::min(from.Height(), to.Height());
+  for (int y = 0; y < height; ++y) std::copy_n(from.Row(y), width, to.Row(y));
+}
+
 Picture Snapshot(const Surface& surface) { return std::make_shared<const Surface>(surface); }
 
 namespace {
