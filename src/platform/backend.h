@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+#include "controls.h"
 #include "forms.h"
 #include "surface.h"
 #include "text.h"
@@ -37,6 +39,12 @@ class Backend {
   virtual void Destroy_Window(Form& form) = 0;
   virtual void Set_Topmost(Form& form) = 0;
   virtual void Present(Form& form, const Rect& area) = 0;  // area of the form's surface
+  // Several scattered areas at once (the storm's blocks); by default their bounding box.
+  virtual void Present_Areas(Form& form, const std::vector<Rect>& areas) {
+    Rect box;
+    for (const Rect& area : areas) box = Union(box, area);
+    if (!box.Empty()) Present(form, box);
+  }
   virtual bool Embed(Form& form, HWND parent) = 0;
   virtual void Set_Pointer_Hidden(bool hidden) = 0;
 
@@ -55,6 +63,42 @@ class Backend {
   virtual bool Verify_Password(HWND window, int& accepted) = 0;
 
   [[noreturn]] virtual void End_Program() = 0;
+
+  // Native widgets of the text and value controls. The layer keeps the state and reports
+  // each change (a Peer_Change set); a backend without widgets ignores them.
+  virtual void Control_Changed(Control& control, int what) { (void)control; (void)what; }
+  // The size a text takes in a font; false when the backend cannot measure it.
+  virtual bool Measure_Text(const Font& font, Text_View text, int& width, int& height) {
+    (void)font; (void)text; (void)width; (void)height;
+    return false;
+  }
+
+  // The pointer: its screen position (false when unknown), and the screen-wide pointer
+  // (a Mouse_Pointer_Kind) that overrides every window's own.
+  virtual bool Cursor_Position(int& x, int& y) { (void)x; (void)y; return false; }
+  virtual void Set_Screen_Pointer(int pointer) { (void)pointer; }
+  // A caption-bar outline flying from one screen rectangle to another, returning when done.
+  virtual void Animate_Caption(const Rect& from, const Rect& to) { (void)from; (void)to; }
+
+  // The system's dialogs and the shell. Each answers false when cancelled or unavailable.
+  virtual int Message_Box(Form* owner, Text_View prompt, Text_View title, int buttons) {
+    (void)owner; (void)prompt; (void)title; (void)buttons;
+    return 1;  // OK
+  }
+  virtual bool Browse_For_Folder(Form* owner, Text_View title, Text& path) {
+    (void)owner; (void)title; (void)path;
+    return false;
+  }
+  struct File_Filter {
+    Text name;
+    std::vector<Text> patterns;  // "*.MP3": matched without regard to case
+  };
+  virtual bool Open_File_Name(Form* owner, Text_View title, const std::vector<File_Filter>& filters,
+                              Text& path) {
+    (void)owner; (void)title; (void)filters; (void)path;
+    return false;
+  }
+  virtual bool Open_Address(Text_View address) { (void)address; return false; }
 
   // Call recording for tests: shared code reports each service call when this is on.
   virtual bool Recording() const { return false; }

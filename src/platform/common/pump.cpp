@@ -15,14 +15,24 @@ void Paint_And_Present() {
   for (Form* form : session.loaded_forms) form->Paint_Pending();
   if (session.screen_dirty.Empty()) return;
   Rect dirty = session.screen_dirty;
+  std::vector<Rect> areas;
+  areas.swap(session.screen_dirty_areas);
+  bool scattered = areas.size() < Max_Dirty_Areas;  // else the list stopped growing
   session.screen_dirty = {};
   Backend& backend = Current_Backend();
   bool shown = false;
   for (Form* form : session.loaded_forms) {
     if (!form->Shown() || form->Embedded()) continue;
-    Rect part = Intersect(dirty, form->Screen_Area());
-    if (part.Empty()) continue;
-    backend.Present(*form, part);
+    Rect window = form->Screen_Area();
+    if (Intersect(dirty, window).Empty()) continue;
+    if (scattered) {
+      std::vector<Rect> parts;
+      for (const Rect& area : areas)
+        if (Rect part = Intersect(area, window); !part.Empty()) parts.push_back(part);
+      backend.Present_Areas(*form, parts);
+    } else {
+      backend.Present(*form, Intersect(dirty, window));
+    }
     shown = true;
   }
   if (!shown) return;
@@ -84,8 +94,10 @@ void Do_Events() {
 
 void Sleep(int ms) {
   Record_Call([&] { return "Sleep " + std::to_string(ms); });
+  // Input cuts a sleep short: it is handled at the next pump all the same, and the saver's
+  // one-second pause after a reveal must not hold up the key that ends it.
   Backend& backend = Current_Backend();
-  backend.Sleep_Until(backend.Clock_Ns() + uint64_t(std::max(ms, 0)) * 1000000ull);
+  backend.Sleep_Until_Input(backend.Clock_Ns() + uint64_t(std::max(ms, 0)) * 1000000ull);
 }
 
 void Run_Message_Loop() {

@@ -52,6 +52,7 @@ Surface& Screen_Surface() {
 void Mark_Screen_Dirty(const Rect& area) {
   Session& session = Current_Session();
   session.screen_dirty = Union(session.screen_dirty, area);
+  if (session.screen_dirty_areas.size() < Max_Dirty_Areas) session.screen_dirty_areas.push_back(area);
 }
 
 Form* Form_Of(HWND window) {

@@ -12,10 +12,14 @@
 
 namespace platform {
 
+// Past a few hundred drawn areas one bounding box is cheaper to show than the list.
+constexpr size_t Max_Dirty_Areas = 400;
+
 struct Session {
   Surface screen;
   bool screen_ready = false;  // the desktop has been read into it
-  Rect screen_dirty;
+  Rect screen_dirty;                    // bounding box of what awaits presenting
+  std::vector<Rect> screen_dirty_areas;  // the same as separate areas, while they are few
   Device_Context screen_dc;
   std::vector<std::unique_ptr<Device_Context>> window_dcs;  // taken by GetDC, freed by ReleaseDC
   std::vector<Form*> forms;         // every form that exists

@@ -20,14 +20,7 @@ void Fake_Backend::Record(std::string call) {
   log.push_back(std::move(call));
 }
 
-void Fake_Backend::Capture_Desktop(Surface& screen) {
-  Device_Context to{&screen, 0, 0, screen.Bounds()};
-  Device_Context from{&desktop, 0, 0, desktop.Bounds()};
-  Blit_Span span;
-  if (Clip_Blit(to, 0, 0, desktop.Width(), desktop.Height(), from, 0, 0, span))
-    for (int y = 0; y < span.height; ++y)
-      std::copy_n(desktop.Row(y), span.width, screen.Row(y));
-}
+void Fake_Backend::Capture_Desktop(Surface& screen) { Copy_Top_Left(desktop, screen); }
 
 HWND Fake_Backend::Create_Window(Form& form) {
   log.push_back("CreateWindow " + To_Utf8(form.Caption()));
@@ -68,6 +61,9 @@ void Fake_Backend::Process_Events() {
       case Scripted_Input::Mouse_Move:
         target->Deliver_Mouse_Move(0, event.shift, event.x, event.y);
         break;
+      case Scripted_Input::Mouse_Up:
+        target->Deliver_Mouse_Up(event.code_or_button, event.shift, event.x, event.y);
+        break;
     }
   }
 }
@@ -87,7 +83,9 @@ bool Fake_Backend::Window_Rect(HWND window, Rect& rect) {
 
 bool Fake_Backend::Verify_Password(HWND, int& accepted) {
   if (next_password_ >= password_answers.size()) return false;
-  accepted = password_answers[next_password_++];
+  int answer = password_answers[next_password_++];
+  if (answer < 0) return false;
+  accepted = answer;
   return true;
 }
 

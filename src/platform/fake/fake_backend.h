@@ -14,7 +14,7 @@ namespace platform::fake {
 struct Program_Ended {};
 
 struct Scripted_Input {
-  enum Kind { Key_Down, Mouse_Down, Mouse_Move } kind;
+  enum Kind { Key_Down, Mouse_Down, Mouse_Move, Mouse_Up } kind;
   int code_or_button = 0, shift = 0, x = 0, y = 0;
   long long at_pump = 0;  // delivered by the first Process_Events at or after this count
 };
@@ -29,12 +29,13 @@ class Fake_Backend : public Backend {
   int screen_width = 1024, screen_height = 768;
   double twips_per_pixel = 15;
   int platform_id = 2;  // 0: GetVersionExA fails
-  std::vector<int> password_answers;  // consumed in order; none left: cannot be called
+  std::vector<int> password_answers;  // consumed in order; negative or none left: cannot be called
   std::set<Text> open_titles;         // windows of other programs, by title
   std::map<HWND, Rect> foreign_rects;
   std::vector<Scripted_Input> input;
   Surface desktop;                    // what the desktop capture reads
   bool record_blits = true;
+  bool recording = true;  // off: no call is written down at all (benchmarks)
 
   void Key_At(long long pump, int code) { input.push_back({Scripted_Input::Key_Down, code, 0, 0, 0, pump}); }
   void Click_At(long long pump, int button = Left_Button) {
@@ -43,6 +44,24 @@ class Fake_Backend : public Backend {
   void Move_At(long long pump, int x, int y) {
     input.push_back({Scripted_Input::Mouse_Move, 0, 0, x, y, pump});
   }
+  // A press and a release at client points of the form shown last.
+  void Press_At(long long pump, int x, int y, int button = Left_Button) {
+    input.push_back({Scripted_Input::Mouse_Down, button, 0, x, y, pump});
+  }
+  void Release_At(long long pump, int x, int y, int button = Left_Button) {
+    input.push_back({Scripted_Input::Mouse_Up, button, 0, x, y, pump});
+  }
+
+  // Dialog script (fake_controls.cpp): answers of the system's dialogs, consumed in order;
+  // none left means cancelled.
+  std::vector<Text> folder_answers, open_file_answers;
+  bool cursor_known = true;
+  int cursor_x = 300, cursor_y = 200;
+  bool address_opens = true;
+  std::vector<Text> message_boxes, opened_addresses;
+  std::vector<File_Filter> last_file_filters;
+  int screen_pointer = Pointer_Default;
+  std::vector<std::pair<Rect, Rect>> animations;
 
   // What happened.
   std::vector<std::string> log;
@@ -75,7 +94,16 @@ class Fake_Backend : public Backend {
   void Screen_Saver_State(unsigned, unsigned) override {}
   bool Verify_Password(HWND window, int& accepted) override;
   [[noreturn]] void End_Program() override { throw Program_Ended{}; }
-  bool Recording() const override { return true; }
+  bool Recording() const override { return recording; }
+  bool Measure_Text(const Font& font, Text_View text, int& width, int& height) override;
+  bool Cursor_Position(int& x, int& y) override;
+  void Set_Screen_Pointer(int pointer) override { screen_pointer = pointer; }
+  void Animate_Caption(const Rect& from, const Rect& to) override { animations.emplace_back(from, to); }
+  int Message_Box(Form* owner, Text_View prompt, Text_View title, int buttons) override;
+  bool Browse_For_Folder(Form* owner, Text_View title, Text& path) override;
+  bool Open_File_Name(Form* owner, Text_View title, const std::vector<File_Filter>& filters,
+                      Text& path) override;
+  bool Open_Address(Text_View address) override;
   void Record(std::string call) override;
 
  private:

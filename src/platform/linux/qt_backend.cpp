@@ -1,13 +1,18 @@
 // The Linux display backend: one Qt widget per form shows the part of the layer's surface
-// under it; input is queued by the widgets and handed to the forms in the pumps.
+// under it; input is queued by the widgets and handed to the forms in the pumps. Dialog
+// forms get a frame drawn here; their text and value controls are Qt widgets (qt_controls).
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
+#include <QPixmap>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -20,6 +25,7 @@
 #include <thread>
 #include <unistd.h>
 #include "linux_backend.h"
+#include "qt_controls.h"
 #include "x11_desktop.h"
 
 namespace platform::linux_backend {
@@ -27,7 +33,7 @@ namespace {
 
 struct Input_Event {
   Form* form;
-  enum Kind { Key_Down, Mouse_Down, Mouse_Move } kind;
+  enum Kind { Key_Down, Mouse_Down, Mouse_Move, Mouse_Up, Close } kind;
   int code, shift, x, y;
 };
 
@@ -79,10 +85,15 @@ class Form_Window : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   Qt_Backend& backend_;
   Form& form_;
+  // The dialog frame's own mouse work: dragging by the caption, the close box.
+  bool dragging_ = false, close_pressed_ = false, frame_press_ = false;
+  QPoint drag_offset_;
 };
 
 class Qt_Backend : public Backend {
@@ -91,12 +102,15 @@ class Qt_Backend : public Backend {
     if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    controls_.Install_Font_Substitutes();
   }
 
   void Queue(const Input_Event& event) {
     input_.push_back(event);
     if (waiting_) waiting_->quit();
   }
+  Qt_Controls& Controls() { return controls_; }
+  bool Input_Waiting() const { return !input_.empty() || controls_.Has_Pending(); }
 
   // Runtime.
   Text Command_Line() override {
@@ -134,7 +148,7 @@ class Qt_Backend : public Backend {
   }
   void Sleep_Until_Input(uint64_t t) override {
     // Qt reads X events on its own thread; waiting in an event loop lets input cut the wait.
-    while (input_.empty()) {
+    while (!Input_Waiting()) {
       uint64_t now = Clock_Ns();
       if (now >= t) return;
       int ms = int((t - now) / 1000000);
@@ -158,9 +172,20 @@ class Qt_Backend : public Backend {
     if (full_screen)
       window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                              Qt::X11BypassWindowManagerHint);
+    else if (form.Dialog_Frame())
+      // The frame is drawn by the form's window itself, so the window measures what the
+      // program asked for with or without a window manager; a tool window stays out of the
+      // task bar.
+      window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     window->setProperty("vortan_full_screen", full_screen);
     window->setWindowTitle(QString::fromStdString(To_Utf8(form.Caption())));
+    if (const Picture& icon = form.Icon()) {
+      QImage image(reinterpret_cast<const uchar*>(icon->Data()), icon->Width(), icon->Height(),
+                   icon->Width() * 4, QImage::Format_RGB32);
+      window->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
+    }
     HWND id = HWND(window->winId());
+    controls_.Create_Peers(form, *window);
     windows_[&form] = std::move(window);
     return id;
   }
@@ -188,6 +213,7 @@ class Qt_Backend : public Backend {
   void Destroy_Window(Form& form) override {
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
+    controls_.Forget(form);
     it->second->hide();
     it->second->deleteLater();
     it->second.release();
@@ -203,6 +229,15 @@ class Qt_Backend : public Backend {
     Rect origin = form.Screen_Area();
     window->repaint(area.left - (form.Embedded() ? 0 : origin.left),
                     area.top - (form.Embedded() ? 0 : origin.top), area.Width(), area.Height());
+  }
+  void Present_Areas(Form& form, const std::vector<Rect>& areas) override {
+    Form_Window* window = Window_Of(form);
+    if (!window || !window->isVisible()) return;
+    Rect origin = form.Screen_Area();
+    int dx = form.Embedded() ? 0 : origin.left, dy = form.Embedded() ? 0 : origin.top;
+    QRegion region;
+    for (const Rect& area : areas) region += QRect(area.left - dx, area.top - dy, area.Width(), area.Height());
+    window->repaint(region);
   }
   bool Embed(Form& form, HWND parent) override {
     Form_Window* window = Window_Of(form);
@@ -230,12 +265,41 @@ class Qt_Backend : public Backend {
         case Input_Event::Key_Down: event.form->Deliver_Key_Down(event.code, event.shift); break;
         case Input_Event::Mouse_Down: event.form->Deliver_Mouse_Down(event.code, event.shift, event.x, event.y); break;
         case Input_Event::Mouse_Move: event.form->Deliver_Mouse_Move(event.code, event.shift, event.x, event.y); break;
+        case Input_Event::Mouse_Up: event.form->Deliver_Mouse_Up(event.code, event.shift, event.x, event.y); break;
+        case Input_Event::Close: event.form->Deliver_Close(); break;
       }
     }
+    controls_.Deliver_Pending();
   }
   void Wait_For_Events(int timeout_ms) override {
-    if (input_.empty()) Wait_In_Loop(timeout_ms);
+    if (!Input_Waiting()) Wait_In_Loop(timeout_ms);
   }
+
+  // Controls, pointers and the system's dialogs.
+  void Control_Changed(Control& control, int what) override { controls_.Changed(control, what); }
+  bool Measure_Text(const Font& font, Text_View text, int& width, int& height) override {
+    return controls_.Measure(font, text, width, height);
+  }
+  bool Cursor_Position(int& x, int& y) override {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+    QPoint at = QCursor::pos();
+    x = at.x(), y = at.y();
+    return true;
+  }
+  void Set_Screen_Pointer(int pointer) override { controls_.Set_Screen_Pointer(pointer); }
+  void Animate_Caption(const Rect& from, const Rect& to) override { controls_.Animate_Caption(from, to); }
+  QWidget* Owner_Window(Form* owner) { return owner ? Window_Of(*owner) : nullptr; }
+  int Message_Box(Form* owner, Text_View prompt, Text_View title, int buttons) override {
+    return controls_.Message_Box(Owner_Window(owner), prompt, title, buttons);
+  }
+  bool Browse_For_Folder(Form* owner, Text_View title, Text& path) override {
+    return controls_.Browse_For_Folder(Owner_Window(owner), title, path);
+  }
+  bool Open_File_Name(Form* owner, Text_View title, const std::vector<File_Filter>& filters,
+                      Text& path) override {
+    return controls_.Open_File_Name(Owner_Window(owner), title, filters, path);
+  }
+  bool Open_Address(Text_View address) override { return controls_.Open_Address(address); }
 
   HWND Find_Window(Text_View title) override { return HWND(desktop_.Find_Viewable(To_Utf8(title))); }
   bool Window_Rect(HWND window, Rect& rect) override { return desktop_.Window_Rect((unsigned long)window, rect); }
@@ -301,6 +365,9 @@ class Qt_Backend : public Backend {
   QEventLoop* waiting_ = nullptr;
   Form_Window* pending_grab_ = nullptr;
   uint64_t next_host_check_ = 0;
+  Qt_Controls controls_{[this] {
+    if (waiting_) waiting_->quit();
+  }};
 };
 
 void Form_Window::paintEvent(QPaintEvent* event) {
@@ -310,8 +377,12 @@ void Form_Window::paintEvent(QPaintEvent* event) {
   QImage view(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
               surface.Width() * 4, QImage::Format_RGB32);
   QPainter painter(this);
-  QRect target = event->rect();
-  painter.drawImage(target, view, target.translated(dx, dy));
+  for (const QRect& target : event->region()) painter.drawImage(target, view, target.translated(dx, dy));
+  if (form_.Dialog_Frame()) {
+    QRect client(form_.Client_Left(), form_.Client_Top(), form_.Client_Width(), form_.Client_Height());
+    painter.setClipRegion(QRegion(rect()).subtracted(client));
+    Qt_Controls::Paint_Frame(painter, form_, close_pressed_);
+  }
 }
 
 void Form_Window::keyPressEvent(QKeyEvent* event) {
@@ -320,14 +391,62 @@ void Form_Window::keyPressEvent(QKeyEvent* event) {
 
 void Form_Window::mousePressEvent(QMouseEvent* event) {
   QPoint at = event->position().toPoint();
+  frame_press_ = false;
+  switch (Qt_Controls::Frame_Hit(form_, at)) {
+    case Qt_Controls::Frame_Client: break;
+    case Qt_Controls::Frame_Close:
+      frame_press_ = true;
+      close_pressed_ = event->button() == Qt::LeftButton;
+      update();
+      return;
+    case Qt_Controls::Frame_Caption:
+      frame_press_ = true;
+      // A window manager moves the window itself; without one the window follows the drag.
+      if (event->button() == Qt::LeftButton && !windowHandle()->startSystemMove()) {
+        dragging_ = true;
+        drag_offset_ = event->globalPosition().toPoint() - pos();
+      }
+      return;
+    case Qt_Controls::Frame_Border: frame_press_ = true; return;
+  }
   backend_.Queue({&form_, Input_Event::Mouse_Down, Button_Of(event->button()),
-                  Shift_State(event->modifiers()), at.x(), at.y()});
+                  Shift_State(event->modifiers()), at.x() - form_.Client_Left(), at.y() - form_.Client_Top()});
 }
 
 void Form_Window::mouseMoveEvent(QMouseEvent* event) {
   QPoint at = event->position().toPoint();
+  if (dragging_) {
+    move(event->globalPosition().toPoint() - drag_offset_);
+    return;
+  }
+  if (frame_press_) return;
+  QPoint client = at - QPoint(form_.Client_Left(), form_.Client_Top());
+  if (form_.Dialog_Frame()) backend_.Controls().Update_Pointer(form_, *this, client);
   backend_.Queue({&form_, Input_Event::Mouse_Move, Button_Of(event->button()),
-                  Shift_State(event->modifiers()), at.x(), at.y()});
+                  Shift_State(event->modifiers()), client.x(), client.y()});
+}
+
+void Form_Window::mouseReleaseEvent(QMouseEvent* event) {
+  QPoint at = event->position().toPoint();
+  if (frame_press_) {
+    bool close = close_pressed_ && Qt_Controls::Frame_Hit(form_, at) == Qt_Controls::Frame_Close;
+    frame_press_ = dragging_ = close_pressed_ = false;
+    update();
+    if (close) backend_.Queue({&form_, Input_Event::Close, 0, 0, 0, 0});
+    return;
+  }
+  backend_.Queue({&form_, Input_Event::Mouse_Up, Button_Of(event->button()),
+                  Shift_State(event->modifiers()), at.x() - form_.Client_Left(), at.y() - form_.Client_Top()});
+}
+
+void Form_Window::closeEvent(QCloseEvent* event) {
+  // The window manager's close of a dialog asks the form, which unloads in the next pump.
+  if (!form_.Dialog_Frame()) {
+    QWidget::closeEvent(event);
+    return;
+  }
+  event->ignore();
+  backend_.Queue({&form_, Input_Event::Close, 0, 0, 0, 0});
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+# Steps of the settings dialog's end-to-end tests: a program folder of its own (the settings
+# file lives beside the program), the dialog opened and closed, clicks at client points.
+PROG="$WORK/prog"
+mkdir -p "$PROG"
+chmod 755 "$WORK" "$PROG"
+cp "$VORTAN" "$PROG/vortan"
+
+# The settings file from UTF-8 text on stdin, in code page 932 with CR LF line ends.
+settings_file() { sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"$PROG/Vortan.ini"; }
+# The settings file as UTF-8 lines without CRs.
+ini_text() { iconv -f CP932 -t UTF-8 "$PROG/Vortan.ini" | tr -d '\r'; }
+
+# x y width height of a window.
+window_place() {
+  xdotool getwindowgeometry "$1" | awk '/Position/{split($2,p,",")} /Geometry/{split($2,g,"x")} END{print p[1], p[2], g[1], g[2]}'
+}
+
+open_dialog() {
+  "$PROG/vortan" /c >"$WORK/dialog.log" 2>&1 &
+  DIALOG_PID=$!
+  PIDS+=($DIALOG_PID)
+  DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog"
+  sleep 0.6  # the opening zoom
+}
+
+open_dialog_as_nobody() {
+  setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp "$PROG/vortan" /c >"$WORK/dialog.log" 2>&1 &
+  DIALOG_PID=$!
+  PIDS+=($DIALOG_PID)
+  DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog for nobody"
+  sleep 0.6
+}
+
+# Waits for the dialog's process to end.
+dialog_closed() {
+  for _ in $(seq 100); do kill -0 "$DIALOG_PID" 2>/dev/null || return 0; sleep 0.05; done
+  return 1
+}
+
+# A click at a point of the dialog's client area (the frame takes 4 pixels left, 23 above).
+click_client() {
+  local x y w h
+  read -r x y w h < <(window_place "$DIALOG")
+  xdotool mousemove $((x + 4 + $1)) $((y + 23 + $2)) sleep 0.1 click ${3:-1}
+  sleep 0.4
+}
