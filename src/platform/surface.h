@@ -78,6 +78,11 @@ void Fill_Rect(HDC dc, const Rect& area, Pixel pixel);  // DC coordinates
 struct Blit_Span {
   int dst_x, dst_y, src_x, src_y, width, height;
 };
+// The standard sunken border along the inside of an area (DC coordinates).
+void Draw_Sunken_Border(Device_Context& dc, const Rect& area);
+// The same DC, its clip limited to an area given in its own coordinates.
+Device_Context Clipped_To(const Device_Context& dc, const Rect& area);
+
 bool Clip_Blit(const Device_Context& dst, int x, int y, int width, int height,
                const Device_Context& src, int src_x, int src_y, Blit_Span& span);
 

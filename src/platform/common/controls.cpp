@@ -7,25 +7,7 @@
 namespace platform {
 namespace {
 
-// The sunken single border of white boxes, as the picture boxes draw theirs.
-void Draw_Label_Border(Device_Context& dc, const Rect& a) {
-  auto line = [&](int l, int t, int r, int b, Pixel p) { Fill_Rect(&dc, {l, t, r, b}, p); };
-  line(a.left, a.top, a.right - 1, a.top + 1, 0x808080);
-  line(a.left, a.top, a.left + 1, a.bottom - 1, 0x808080);
-  line(a.left + 1, a.top + 1, a.right - 2, a.top + 2, 0x404040);
-  line(a.left + 1, a.top + 1, a.left + 2, a.bottom - 2, 0x404040);
-  line(a.left, a.bottom - 1, a.right, a.bottom, 0xFFFFFF);
-  line(a.right - 1, a.top, a.right, a.bottom, 0xFFFFFF);
-  line(a.left + 1, a.bottom - 2, a.right - 1, a.bottom - 1, 0xD4D0C8);
-  line(a.right - 2, a.top + 1, a.right - 1, a.bottom - 1, 0xD4D0C8);
-}
 
-Device_Context Clipped_To(const Device_Context& dc, const Rect& area) {
-  Device_Context out = dc;
-  out.clip = Intersect(dc.clip, {dc.origin_x + area.left, dc.origin_y + area.top,
-                                 dc.origin_x + area.right, dc.origin_y + area.bottom});
-  return out;
-}
 
 // The list's order: without regard to case first, then by code unit, as sorted lists show.
 bool Sorts_Before(const Text& a, const Text& b) {
@@ -101,7 +83,7 @@ void Label::Fit() {
 void Label::Paint(Device_Context& dc) {
   Device_Context own = Clipped_To(dc, Area());
   if (!transparent_) Fill_Rect(&own, Area(), Colour_To_Pixel(back_colour_));
-  if (border_style_) Draw_Label_Border(own, Area());
+  if (border_style_) Draw_Sunken_Border(own, Area());
 }
 
 // ---- List_Box ----
@@ -156,7 +138,7 @@ void List_Box::Set_Horizontal_Extent(int pixels) {
 void List_Box::Paint(Device_Context& dc) {
   Device_Context own = Clipped_To(dc, Area());
   Fill_Rect(&own, Area(), Colour_To_Pixel(back_colour_));
-  Draw_Label_Border(own, Area());
+  Draw_Sunken_Border(own, Area());
 }
 
 // ---- Combo_Box ----
@@ -194,7 +176,7 @@ void Combo_Box::Deliver_Text(Text text) {
 void Combo_Box::Paint(Device_Context& dc) {
   Device_Context own = Clipped_To(dc, Area());
   Fill_Rect(&own, Area(), enabled_ ? 0xFFFFFF : 0xD4D0C8);
-  Draw_Label_Border(own, Area());
+  Draw_Sunken_Border(own, Area());
 }
 
 // ---- H_Scroll_Bar ----

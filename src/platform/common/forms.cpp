@@ -134,24 +134,6 @@ HDC Picture_Box::hDC() {
 
 void Picture_Box::Refresh() { Invalidate(); }
 
-namespace {
-
-// The standard sunken border: shadow and dark shadow above and left, highlight and face
-// below and right.
-void Draw_Sunken_Border(Device_Context& dc, const Rect& a) {
-  auto line = [&](int l, int t, int r, int b, Pixel p) { Fill_Rect(&dc, {l, t, r, b}, p); };
-  line(a.left, a.top, a.right - 1, a.top + 1, 0x808080);
-  line(a.left, a.top, a.left + 1, a.bottom - 1, 0x808080);
-  line(a.left + 1, a.top + 1, a.right - 2, a.top + 2, 0x404040);
-  line(a.left + 1, a.top + 1, a.left + 2, a.bottom - 2, 0x404040);
-  line(a.left, a.bottom - 1, a.right, a.bottom, 0xFFFFFF);
-  line(a.right - 1, a.top, a.right, a.bottom, 0xFFFFFF);
-  line(a.left + 1, a.bottom - 2, a.right - 1, a.bottom - 1, 0xD4D0C8);
-  line(a.right - 2, a.top + 1, a.right - 1, a.bottom - 1, 0xD4D0C8);
-}
-
-}  // namespace
-
 void Picture_Box::Paint(Device_Context& form_dc) {
   Device_Context outer = form_dc;
   outer.clip = Intersect(form_dc.clip, {form_dc.origin_x + left_, form_dc.origin_y + top_,

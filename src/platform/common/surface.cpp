@@ -38,6 +38,28 @@ void Copy_Top_Left(const Surface& from, Surface& to) {
   for (int y = 0; y < height; ++y) std::copy_n(from.Row(y), width, to.Row(y));
 }
 
+// The standard sunken border: shadow and dark shadow above and left, highlight and face
+// below and right.
+void Draw_Sunken_Border(Device_Context& dc, const Rect& a) {
+  auto line = [&](int l, int t, int r, int b, Pixel p) { Fill_Rect(&dc, {l, t, r, b}, p); };
+  line(a.left, a.top, a.right - 1, a.top + 1, 0x808080);
+  line(a.left, a.top, a.left + 1, a.bottom - 1, 0x808080);
+  line(a.left + 1, a.top + 1, a.right - 2, a.top + 2, 0x404040);
+  line(a.left + 1, a.top + 1, a.left + 2, a.bottom - 2, 0x404040);
+  line(a.left, a.bottom - 1, a.right, a.bottom, 0xFFFFFF);
+  line(a.right - 1, a.top, a.right, a.bottom, 0xFFFFFF);
+  line(a.left + 1, a.bottom - 2, a.right - 1, a.bottom - 1, 0xD4D0C8);
+  line(a.right - 2, a.top + 1, a.right - 1, a.bottom - 1, 0xD4D0C8);
+}
+
+// The same view of the surface, limited to an area given in the view's coordinates.
+Device_Context Clipped_To(const Device_Context& dc, const Rect& area) {
+  Device_Context out = dc;
+  out.clip = Intersect(dc.clip, {dc.origin_x + area.left, dc.origin_y + area.top,
+                                 dc.origin_x + area.right, dc.origin_y + area.bottom});
+  return out;
+}
+
 Picture Snapshot(const Surface& surface) { return std::make_shared<const Surface>(surface); }
 
 namespace {
