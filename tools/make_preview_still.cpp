@@ -46,8 +46,8 @@ int main(int argc, char** argv) {
   backend.record_blits = false;
   Install_Backend(&backend);
   vortan::Load_Settings();
-  vortan::Vortan_B.North_Speed = 100;
-  backend.Key_At(260, 'Q');  // about two thirds of one storm
+  vortan::Vortan_B.North_Speed = 25;
+  backend.Key_At(1200, 'Q');  // the eye a little below the middle, the windows well swirled
   try {
     vortan::Vortan_S saver;
     saver.Load();
