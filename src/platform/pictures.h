@@ -1,5 +1,6 @@
-// The picture loader of the forms runtime: .bmp, .gif, .jpg and .wmf files, recognised by
-// their content. A file that cannot be read as a picture raises a run-time error.
+// The picture loader of the forms runtime: .bmp, .gif (its first frame), .jpg and .wmf
+// pictures, and PNG, the format of the program's own artwork, all recognised by content.
+// What cannot be read as a picture raises a run-time error; so does one beyond the limits.
 #pragma once
 #include <cstddef>
 #include "surface.h"
@@ -7,7 +8,20 @@
 
 namespace platform {
 
-Picture Load_Picture(Text_View path);                          // Err_File_Not_Found, Err_Invalid_Picture
+// The largest picture the loader takes: 64 megapixels (a 48-megapixel camera's photo fits;
+// a decoder's working set for one stays near a gigabyte), no side above 32767 pixels.
+constexpr long long Max_Picture_Pixels = 64ll * 1024 * 1024;
+constexpr int Max_Picture_Side = 32767;
+// A user's picture gets this long to decode before it counts as broken; the saver stands
+// still meanwhile.
+constexpr int Picture_Decode_Seconds = 5;
+
+// Loads a picture file. Only regular files are opened; a pipe, a device or a folder is not
+// a picture. The file is decoded in a separate process, so a damaged or hostile file costs
+// a failed load and nothing else.
+// Err_File_Not_Found, Err_Permission_Denied, Err_Bad_File_Name, Err_Invalid_Picture.
+Picture Load_Picture(Text_View path);
+// The program's built-in artwork, decoded in this process.
 Picture Load_Picture_Bytes(const unsigned char* bytes, size_t size);  // Err_Invalid_Picture
 
 }  // namespace platform

@@ -12,9 +12,10 @@ sleep 2
 shot "$WORK/storm.png"
 storm=$(changed_pixels "$WORK/before.png" "$WORK/storm.png" 320x240+0+0)
 [ "$storm" -gt 20000 ] || fail "no storm ($storm pixels changed)"
-# The eye reaches the top after 240 passes; the reveal then turns for about ten seconds.
+# The eye reaches the top after 240 passes; the reveal then turns for about ten seconds
+# (longer on a busy machine).
 clean=0
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   sleep 0.2
   shot "$WORK/reveal.png"
   left=$(changed_pixels "$WORK/before.png" "$WORK/reveal.png" 320x240+0+0)

@@ -71,12 +71,21 @@ Rect Block(long long x, long long y, long long w, long long h) {
 }
 
 // The source pixel under the centre of destination pixel `offset` of a block `length` long.
-int Nearest_Source(long long source_start, long long offset, int source_length, int length) {
+int Nearest_Source(long long source_start, long long offset, long long source_length, long long length) {
   __int128 scaled = (__int128(offset) * 2 + 1) * source_length / (__int128(2) * length);
   __int128 at = source_start + scaled;
   if (at < INT32_MIN) return INT32_MIN;
   if (at > INT32_MAX) return INT32_MAX;
   return int(at);
+}
+
+// A negative extent runs back from the given edge, as GDI takes it: the block starts at
+// x + width. Answers whether the extent was negative.
+bool Normalise(long long& start, long long& extent) {
+  if (extent >= 0) return false;
+  start += extent;
+  extent = -extent;
+  return true;
 }
 
 void Report_Drawn(const Device_Context& dc, const Rect& area) {
@@ -142,24 +151,31 @@ int StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x,
            std::to_string(src_x) + "," + std::to_string(src_y) + " " + std::to_string(src_width) +
            "x" + std::to_string(src_height);
   });
-  if (!dst || !src || rop != SRCCOPY) return 0;
+  if (!dst || !src || !dst->surface || !src->surface || rop != SRCCOPY) return 0;
   if (width == 0 || height == 0 || src_width == 0 || src_height == 0) return 1;
-  if (width < 0 || height < 0 || src_width < 0 || src_height < 0) return 0;  // no mirroring
+  // Both blocks in their surfaces' pixels, left to right and top to bottom. When the two
+  // extents of a direction differ in sign the picture comes out mirrored in it.
+  long long base_x = x + (long long)dst->origin_x, base_y = y + (long long)dst->origin_y;
+  long long dst_w = width, dst_h = height;
+  long long sx0 = src_x + (long long)src->origin_x, sy0 = src_y + (long long)src->origin_y;
+  long long src_w = src_width, src_h = src_height;
+  bool mirror_x = Normalise(base_x, dst_w) != Normalise(sx0, src_w);
+  bool mirror_y = Normalise(base_y, dst_h) != Normalise(sy0, src_h);
   // Nearest pixel: destination pixel centre mapped back into the source block. The
   // destination is clipped first; source pixels outside the source surface are not read.
-  Rect to = Intersect(Block(x + (long long)dst->origin_x, y + (long long)dst->origin_y, width, height),
-                      Intersect(dst->clip, dst->surface->Bounds()));
+  Rect to = Intersect(Block(base_x, base_y, dst_w, dst_h), Intersect(dst->clip, dst->surface->Bounds()));
   if (to.Empty()) return 1;
   Rect src_limit = Intersect(src->clip, src->surface->Bounds());
   const Surface copy_of_source = src->surface == dst->surface ? *src->surface : Surface();
   const Surface& from = src->surface == dst->surface ? copy_of_source : *src->surface;
-  long long base_x = x + (long long)dst->origin_x, base_y = y + (long long)dst->origin_y;
-  long long sx0 = src_x + (long long)src->origin_x, sy0 = src_y + (long long)src->origin_y;
+  auto source_offset = [](long long offset, long long length, bool mirror) {
+    return mirror ? length - 1 - offset : offset;
+  };
   std::vector<int> column(size_t(to.Width()));
   for (int cx = to.left; cx < to.right; ++cx)
-    column[size_t(cx - to.left)] = Nearest_Source(sx0, cx - base_x, src_width, width);
+    column[size_t(cx - to.left)] = Nearest_Source(sx0, source_offset(cx - base_x, dst_w, mirror_x), src_w, dst_w);
   for (int cy = to.top; cy < to.bottom; ++cy) {
-    long long sy = Nearest_Source(sy0, cy - base_y, src_height, height);
+    long long sy = Nearest_Source(sy0, source_offset(cy - base_y, dst_h, mirror_y), src_h, dst_h);
     if (sy < src_limit.top || sy >= src_limit.bottom) continue;
     const Pixel* in = from.Row(int(sy));
     Pixel* out = dst->surface->Row(cy);
