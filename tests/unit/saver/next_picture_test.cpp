@@ -7,28 +7,17 @@
 #include "platform/pump.h"
 #include "saver/vortan_s.h"
 #include "support/fake_program.h"
+#include "support/quiet_saver.h"
 
 namespace vortan::testing {
 namespace {
 
 using platform::Surface;
 
-// The saver form without its load handler, which would enter the storm loop.
-struct Quiet_Saver : Vortan_S {
-  void Form_Load() override {}
-};
-
 constexpr Pixel Red = 0xFF0000, Blue = 0x0000FF, Green = 0x00FF00, White = 0xFFFFFF;
 
 class Next_Picture_Test : public Fake_Program {
  protected:
-  void Prepare(Vortan_S& saver) {
-    saver.Move_Twips(0, 0, 1024 * 15, 768 * 15);
-    saver.Scr_Width = 1024, saver.Scr_Height = 768;
-    saver.Display.Move(0, 0, 1024, 768);
-    saver.Master.Move(0, 0, 1024, 768);
-    platform::Fill_Rect(saver.Master.hDC(), {0, 0, 1024, 768}, White);  // last picture's leftovers
-  }
   // The catalogue in sequence: File_List(i) is the i-th path.
   void Catalogue(const std::vector<std::string>& paths) {
     Vortan_B.File_Count = int16_t(paths.size());
@@ -53,8 +42,7 @@ TEST_F(Next_Picture_Test, OwnSizeIsCentredAndCutEquallyWhenLarger) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     SetUp();
-    Quiet_Saver saver;
-    Prepare(saver);
+    Quiet_Saver saver;  // Master white: the last picture's leftovers
     Catalogue({folder.Write("numbered.bmp", Bmp_File(c.w, c.h, Position_Colour))});
     Vortan_B.Pic_Size = 0;
     saver.Next_Picture();
@@ -83,8 +71,7 @@ TEST_F(Next_Picture_Test, FittedFollowsThePicturesOwnOrientationInsideABlackFram
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     SetUp();
-    Quiet_Saver saver;
-    Prepare(saver);
+    Quiet_Saver saver;  // Master white: the last picture's leftovers
     Catalogue({folder.Write("numbered.bmp", Bmp_File(c.w, c.h, Position_Colour))});
     Vortan_B.Pic_Size = 1;
     saver.Next_Picture();
@@ -109,7 +96,6 @@ TEST_F(Next_Picture_Test, FittedFollowsThePicturesOwnOrientationInsideABlackFram
 
 TEST_F(Next_Picture_Test, TwoPicturesInSequenceAlternate) {
   Quiet_Saver saver;
-  Prepare(saver);
   Catalogue({Solid("a.bmp", Red), Solid("b.bmp", Blue)});
   Pixel shown[] = {Red, Blue, Red, Blue, Red};
   int16_t index_after[] = {1, 0, 1, 0, 1};
@@ -122,7 +108,6 @@ TEST_F(Next_Picture_Test, TwoPicturesInSequenceAlternate) {
 
 TEST_F(Next_Picture_Test, RandomOrderShowsEveryPictureOnceBeforeANewOrder) {
   Quiet_Saver saver;
-  Prepare(saver);
   const Pixel colours[] = {Red, Blue, Green, White, 0x808080};
   std::vector<std::string> paths;
   for (int i = 0; i < 5; ++i) paths.push_back(Solid("p" + std::to_string(i) + ".bmp", colours[i]));
@@ -142,7 +127,6 @@ TEST_F(Next_Picture_Test, RandomOrderShowsEveryPictureOnceBeforeANewOrder) {
 
 TEST_F(Next_Picture_Test, PictureThatCannotBeLoadedLeavesMasterBlackAndPassesTheError) {
   Quiet_Saver saver;
-  Prepare(saver);
   Catalogue({folder.Write("broken.jpg", Bytes(300, 0x5A)), Solid("good.bmp", Red)});
   EXPECT_THROW(saver.Next_Picture(), platform::Run_Time_Error);
   EXPECT_EQ(saver.Pic_Index, 1);

@@ -1,23 +1,14 @@
 // The reveal: one turn of 629 angles, each pumped, bringing Master's picture onto Display.
 #include "support/fake_program.h"
+#include "support/quiet_saver.h"
 #include "saver/vortan_s.h"
 
 namespace vortan::testing {
 namespace {
 
-// The saver form without its load handler, which would enter the storm loop.
-struct Quiet_Saver : Vortan_S {
-  void Form_Load() override {}
-};
-
 class Sweep : public Fake_Program {
  protected:
   void Prepare(Vortan_S& saver) {
-    saver.Move_Twips(0, 0, 1024 * 15, 768 * 15);
-    saver.Scr_Width = 1024, saver.Scr_Height = 768;
-    saver.Display.Move(0, 0, 1024, 768);
-    saver.Master.Move(0, 0, 1024, 768);
-    platform::Fill_Rect(saver.Master.hDC(), {0, 0, 1024, 768}, 0xFFFFFF);
     saver.Show();
     saver.Display.Set_Auto_Redraw(false);
   }
