@@ -1,12 +1,13 @@
 // Draws the settings dialog's skin, marks, window icon and hand cursor, and writes them as
 // PNG files into a folder: make_artwork OUT_DIR (normally src/resources).
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "platform/pictures.h"
+#include "platform/surface.h"
 
 namespace {
 
@@ -69,23 +70,17 @@ class Canvas {
   }
 
   bool Save(const std::string& path, bool with_alpha) const {
-    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, with_alpha, 8, width_, height_);
-    guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-    int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = with_alpha ? 4 : 3;
-    auto byte = [](float v) { return guchar(std::lround(std::min(255.0f, std::max(0.0f, v)))); };
+    platform::Surface surface(width_, height_);
+    std::vector<unsigned char> alpha;
+    auto byte = [](float v) { return unsigned(std::lround(std::min(255.0f, std::max(0.0f, v)))); };
     for (int y = 0; y < height_; ++y)
       for (int x = 0; x < width_; ++x) {
         const Colour& c = colour_[size_t(y) * width_ + x];
-        float a = alpha_[size_t(y) * width_ + x];
-        guchar* out = pixels + y * stride + x * channels;
-        out[0] = byte(c.r), out[1] = byte(c.g), out[2] = byte(c.b);
-        if (with_alpha) out[3] = byte(a * 255);
+        surface.Row(y)[x] = platform::Pixel(byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b));
+        if (with_alpha) alpha.push_back((unsigned char)byte(alpha_[size_t(y) * width_ + x] * 255));
       }
-    GError* error = nullptr;
-    bool saved = gdk_pixbuf_save(pixbuf, path.c_str(), "png", &error, "compression", "9", nullptr);
-    if (!saved) std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), error ? error->message : "?");
-    if (error) g_clear_error(&error);
-    g_object_unref(pixbuf);
+    bool saved = platform::Save_Picture(surface, alpha, platform::From_Utf8(path), "png");
+    if (!saved) std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return saved;
   }
 

@@ -1,9 +1,9 @@
 // Renders the preview pane's still with the saver's own storm over a drawn desktop, and
 // writes it as a 152 x 112 JPEG: make_preview_still OUT.jpg
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <cstdio>
 #include "platform/common/session.h"
 #include "platform/fake/fake_backend.h"
+#include "platform/pictures.h"
 #include "saver/vortan_s.h"
 #include "settings/settings.h"
 #include "startup/vortan_b.h"
@@ -54,22 +54,24 @@ int main(int argc, char** argv) {
   } catch (const fake::Program_Ended&) {
   }
   const Surface& screen = Current_Session().screen;
-  // Framed on black and shrunk to the pane's size.
-  GdkPixbuf* full = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, screen.Width(), screen.Height());
-  guchar* px = gdk_pixbuf_get_pixels(full);
-  int stride = gdk_pixbuf_get_rowstride(full);
-  for (int y = 0; y < screen.Height(); ++y)
-    for (int x = 0; x < screen.Width(); ++x) {
-      Pixel p = screen.At(x, y);
-      guchar* o = px + y * stride + x * 3;
-      o[0] = guchar(p >> 16), o[1] = guchar(p >> 8), o[2] = guchar(p);
+  // Framed on black and shrunk to the pane's size, each pixel the mean of the area it covers.
+  Surface still(152, 112, 0);
+  const Rect inside{6, 6, 146, 106};
+  for (int y = inside.top; y < inside.bottom; ++y)
+    for (int x = inside.left; x < inside.right; ++x) {
+      int x0 = (x - inside.left) * screen.Width() / inside.Width();
+      int x1 = (x - inside.left + 1) * screen.Width() / inside.Width();
+      int y0 = (y - inside.top) * screen.Height() / inside.Height();
+      int y1 = (y - inside.top + 1) * screen.Height() / inside.Height();
+      unsigned long r = 0, g = 0, b = 0, n = 0;
+      for (int sy = y0; sy < y1; ++sy)
+        for (int sx = x0; sx < x1; ++sx, ++n) {
+          Pixel p = screen.At(sx, sy);
+          r += p >> 16 & 0xFF, g += p >> 8 & 0xFF, b += p & 0xFF;
+        }
+      still.Row(y)[x] = Pixel(r / n) << 16 | Pixel(g / n) << 8 | Pixel(b / n);
     }
-  GdkPixbuf* still = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 152, 112);
-  gdk_pixbuf_fill(still, 0x000000FF);
-  gdk_pixbuf_scale(full, still, 6, 6, 140, 100, 6, 6, 140.0 / screen.Width(), 100.0 / screen.Height(),
-                   GDK_INTERP_HYPER);
-  GError* error = nullptr;
-  bool saved = gdk_pixbuf_save(still, argv[1], "jpeg", &error, "quality", "92", nullptr);
-  if (!saved) std::fprintf(stderr, "cannot write %s: %s\n", argv[1], error ? error->message : "?");
+  bool saved = Save_Picture(still, {}, From_Utf8(argv[1]), "jpeg");
+  if (!saved) std::fprintf(stderr, "cannot write %s\n", argv[1]);
   return saved ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // What cannot be read as a picture raises a run-time error; so does one beyond the limits.
 #pragma once
 #include <cstddef>
+#include <vector>
 #include "surface.h"
 #include "text.h"
 
@@ -23,5 +24,10 @@ constexpr int Picture_Decode_Seconds = 5;
 Picture Load_Picture(Text_View path);
 // The program's built-in artwork, decoded in this process.
 Picture Load_Picture_Bytes(const unsigned char* bytes, size_t size);  // Err_Invalid_Picture
+
+// Writes an image file ("png" or "jpeg"), for the tools that draw the program's artwork.
+// `alpha` is empty or holds one byte a pixel, 0 transparent to 255 opaque (PNG only).
+bool Save_Picture(const Surface& surface, const std::vector<unsigned char>& alpha,
+                  Text_View path, const char* format);
 
 }  // namespace platform

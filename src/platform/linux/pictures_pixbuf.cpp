@@ -273,4 +273,29 @@ Picture Load_Picture(Text_View path) {
   return picture;
 }
 
+bool Save_Picture(const Surface& surface, const std::vector<unsigned char>& alpha,
+                  Text_View path, const char* format) {
+  bool with_alpha = !alpha.empty();
+  if (with_alpha && alpha.size() != size_t(surface.Width()) * size_t(surface.Height())) return false;
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, with_alpha, 8, surface.Width(), surface.Height());
+  if (!pixbuf) return false;
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = with_alpha ? 4 : 3;
+  for (int y = 0; y < surface.Height(); ++y)
+    for (int x = 0; x < surface.Width(); ++x) {
+      Pixel p = surface.At(x, y);
+      guchar* out = pixels + size_t(y) * size_t(stride) + size_t(x) * size_t(channels);
+      out[0] = guchar(p >> 16), out[1] = guchar(p >> 8), out[2] = guchar(p);
+      if (with_alpha) out[3] = alpha[size_t(y) * size_t(surface.Width()) + size_t(x)];
+    }
+  GError* error = nullptr;
+  std::string name = To_Utf8(path);
+  bool saved = std::string(format) == "jpeg"
+                   ? gdk_pixbuf_save(pixbuf, name.c_str(), "jpeg", &error, "quality", "92", nullptr)
+                   : gdk_pixbuf_save(pixbuf, name.c_str(), format, &error, "compression", "9", nullptr);
+  if (error) g_clear_error(&error);
+  g_object_unref(pixbuf);
+  return saved;
+}
+
 }  // namespace platform
