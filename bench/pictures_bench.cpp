@@ -1,12 +1,12 @@
 // Cost of a picture change on a 1920 x 1080 screen: loading a 24-megapixel JPEG and laying
 // it out on Master (own size and fitted), and the compute time of one angle of the reveal.
 #include <benchmark/benchmark.h>
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <unistd.h>
 #include <filesystem>
 #include <string>
 #include "platform/backend.h"
 #include "platform/common/session.h"
+#include "platform/pictures.h"
 #include "platform/fake/fake_backend.h"
 #include "platform/pump.h"
 #include "saver/vortan_s.h"
@@ -20,16 +20,12 @@ struct Photo_File {
   std::string path = (std::filesystem::temp_directory_path() /
                       ("vortan-bench-" + std::to_string(getpid()) + ".jpg")).string();
   Photo_File() {
-    GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, 6000, 4000);
-    guchar* data = gdk_pixbuf_get_pixels(pixbuf);
-    int stride = gdk_pixbuf_get_rowstride(pixbuf);
+    platform::Surface photo(6000, 4000);
     for (int y = 0; y < 4000; ++y)
-      for (int x = 0; x < 6000; ++x) {
-        guchar* p = data + size_t(y) * size_t(stride) + size_t(x) * 3;
-        p[0] = guchar(x * 255 / 6000), p[1] = guchar(y * 255 / 4000), p[2] = guchar((x * y) >> 6);
-      }
-    gdk_pixbuf_save(pixbuf, path.c_str(), "jpeg", nullptr, "quality", "90", nullptr);
-    g_object_unref(pixbuf);
+      for (int x = 0; x < 6000; ++x)
+        photo.Row(y)[x] = platform::Pixel(x * 255 / 6000) << 16 | platform::Pixel(y * 255 / 4000) << 8 |
+                          platform::Pixel(((x * y) >> 6) & 0xFF);
+    platform::Save_Picture(photo, {}, platform::From_Utf8(path), "jpeg");
   }
   ~Photo_File() {
     std::error_code ignored;

@@ -1,8 +1,10 @@
 // Test pictures written by the tests themselves: bitmaps, GIFs and metafiles byte by byte,
 // JPEG and PNG through gdk-pixbuf, in a scratch folder that goes away with the test.
 #pragma once
-#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "platform/pictures.h"
 #include "platform/surface.h"
 
 namespace vortan::testing {
@@ -113,28 +116,19 @@ inline Bytes Gif_File(int screen_width, int screen_height, const std::vector<Pix
   return out;
 }
 
-// JPEG or PNG through gdk-pixbuf's savers.
+// JPEG or PNG through the layer's picture writer.
 inline Bytes Pixbuf_File(int width, int height, const Pattern& pixel, const char* type) {
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, width, height);
-  guchar* data = gdk_pixbuf_get_pixels(pixbuf);
-  int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  platform::Surface surface(width, height);
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      Pixel p = pixel(x, y);
-      guchar* o = data + y * stride + x * 3;
-      o[0] = guchar(p >> 16), o[1] = guchar(p >> 8), o[2] = guchar(p);
-    }
-  gchar* buffer = nullptr;
-  gsize size = 0;
-  GError* error = nullptr;
-  bool saved = std::string(type) == "jpeg"
-                   ? gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, &error, "quality", "95", nullptr)
-                   : gdk_pixbuf_save_to_buffer(pixbuf, &buffer, &size, type, &error, nullptr);
-  if (error) g_error_free(error);
-  g_object_unref(pixbuf);
+    for (int x = 0; x < width; ++x) surface.Row(y)[x] = pixel(x, y);
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("vortan-fixture-" + std::to_string(getpid()) + "." + type)).string();
   Bytes out;
-  if (saved) out.assign(buffer, buffer + size);
-  g_free(buffer);
+  if (platform::Save_Picture(surface, {}, platform::From_Utf8(path), type)) {
+    std::ifstream in(path, std::ios::binary);
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::filesystem::remove(path);
   return out;
 }
 
