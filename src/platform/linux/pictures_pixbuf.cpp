@@ -2,6 +2,8 @@
 // .jpg (and .png for the artwork) become surfaces; metafiles go to wmf_render.cpp.
 #include <fcntl.h>
 #include <gdk-pixbuf/gdk-pixbuf.h>
+#include <initializer_list>
+#include <algorithm>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +31,18 @@ bool Accepted_Format(GdkPixbufFormat* format) {
                            !std::strcmp(name, "jpeg") || !std::strcmp(name, "png"));
   g_free(name);
   return accepted;
+}
+
+// The leading bytes of those formats. Nothing else reaches gdk-pixbuf, so the parsers of
+// the formats it would also read never see a hostile file.
+bool Has_Accepted_Signature(int fd) {
+  unsigned char head[8] = {};
+  if (pread(fd, head, sizeof head, 0) != ssize_t(sizeof head)) return false;
+  auto starts = [&](std::initializer_list<unsigned char> bytes) {
+    return std::equal(bytes.begin(), bytes.end(), head);
+  };
+  return starts({'B', 'M'}) || starts({'G', 'I', 'F', '8'}) || starts({0xFF, 0xD8, 0xFF}) ||
+         starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
 }
 
 // libjpeg quietly finishes a cut-off file in grey. A JPEG is whole when its marker chain,
@@ -204,6 +218,7 @@ bool Read_Whole_File(int fd, size_t limit, std::vector<unsigned char>& bytes) {
 // JPEG in one pass and a GIF's first frame only, where its incremental loader would go
 // over every scan of a progressive JPEG and build every frame of an animation.
 bool Decode_Raster(int fd, Row_Sink& sink) {
+  if (!Has_Accepted_Signature(fd)) return false;
   std::string path = "/proc/self/fd/" + std::to_string(fd);
   int width = 0, height = 0;
   GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
