@@ -27,8 +27,8 @@ class Backend {
   // Time: a monotonic clock in nanoseconds, and sleeping on it.
   virtual uint64_t Clock_Ns() = 0;
   virtual void Sleep_Until(uint64_t clock_ns) = 0;
-  // Like Sleep_Until, but returns early when user input is waiting.
-  virtual void Sleep_Until_Input(uint64_t clock_ns) { Sleep_Until(clock_ns); }
+  // Like Sleep_Until, but returns early once a key or a mouse button has been pressed.
+  virtual void Sleep_Until_Press(uint64_t clock_ns) { Sleep_Until(clock_ns); }
 
   // The desktop as the user left it, read into the screen surface.
   virtual void Capture_Desktop(Surface& screen) = 0;

@@ -29,7 +29,8 @@ class Timer {
 // Processes pending messages once. When something was drawn on the screen since the last
 // pump, that frame is presented first and the pump returns once it has been shown.
 void Do_Events();
-// Waits ms milliseconds, or less when user input arrives (it is handled at the next pump).
+// Waits ms milliseconds, or less when a key or a mouse button is pressed (the press is
+// handled at the next pump).
 void Sleep(int ms);
 // The message loop of a program whose Main has returned: runs until the last form unloads.
 void Run_Message_Loop();

@@ -39,7 +39,8 @@ void Paint_And_Present() {
   // The pump returns once the frame has had its time on the display.
   uint64_t frame_ns = uint64_t(1e9 / std::max(backend.Refresh_Rate(), 1.0));
   uint64_t due = session.last_frame_ns + frame_ns;
-  if (due > backend.Clock_Ns()) backend.Sleep_Until_Input(due);
+  // No early wake here: a flood of mouse moves must not speed up the frames.
+  if (due > backend.Clock_Ns()) backend.Sleep_Until(due);
   session.last_frame_ns = backend.Clock_Ns();
 }
 
@@ -94,10 +95,10 @@ void Do_Events() {
 
 void Sleep(int ms) {
   Record_Call([&] { return "Sleep " + std::to_string(ms); });
-  // Input cuts a sleep short: it is handled at the next pump all the same, and the saver's
-  // one-second pause after a reveal must not hold up the key that ends it.
+  // A press cuts a sleep short: it is handled at the next pump all the same, and the saver's
+  // one-second pause after a reveal must not hold up the key or click that ends it.
   Backend& backend = Current_Backend();
-  backend.Sleep_Until_Input(backend.Clock_Ns() + uint64_t(std::max(ms, 0)) * 1000000ull);
+  backend.Sleep_Until_Press(backend.Clock_Ns() + uint64_t(std::max(ms, 0)) * 1000000ull);
 }
 
 void Run_Message_Loop() {

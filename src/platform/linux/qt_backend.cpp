@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -107,10 +108,17 @@ class Qt_Backend : public Backend {
 
   void Queue(const Input_Event& event) {
     input_.push_back(event);
-    if (waiting_) waiting_->quit();
+    // Moves come in floods and end nothing by themselves: only a press cuts a sleep short.
+    bool wakes = event.kind != Input_Event::Mouse_Move || !sleeping_for_press_;
+    if (wakes && waiting_) waiting_->quit();
   }
   Qt_Controls& Controls() { return controls_; }
   bool Input_Waiting() const { return !input_.empty() || controls_.Has_Pending(); }
+  bool Press_Waiting() const {
+    return controls_.Has_Pending() ||
+           std::any_of(input_.begin(), input_.end(),
+                       [](const Input_Event& e) { return e.kind != Input_Event::Mouse_Move; });
+  }
 
   // Runtime.
   Text Command_Line() override {
@@ -146,18 +154,20 @@ class Qt_Backend : public Backend {
     uint64_t now = Clock_Ns();
     if (t > now) std::this_thread::sleep_for(std::chrono::nanoseconds(t - now));
   }
-  void Sleep_Until_Input(uint64_t t) override {
-    // Qt reads X events on its own thread; waiting in an event loop lets input cut the wait.
-    while (!Input_Waiting()) {
+  void Sleep_Until_Press(uint64_t t) override {
+    // Qt reads X events on its own thread; waiting in an event loop lets a press cut the wait.
+    sleeping_for_press_ = true;
+    while (!Press_Waiting()) {
       uint64_t now = Clock_Ns();
-      if (now >= t) return;
+      if (now >= t) break;
       int ms = int((t - now) / 1000000);
       if (ms < 1) {
         Sleep_Until(t);
-        return;
+        break;
       }
       Wait_In_Loop(ms);
     }
+    sleeping_for_press_ = false;
   }
 
   void Capture_Desktop(Surface& screen) override { desktop_.Capture_Root(screen); }
@@ -363,6 +373,7 @@ class Qt_Backend : public Backend {
   std::map<Form*, unsigned long> embedded_parents_;
   std::deque<Input_Event> input_;
   QEventLoop* waiting_ = nullptr;
+  bool sleeping_for_press_ = false;
   Form_Window* pending_grab_ = nullptr;
   uint64_t next_host_check_ = 0;
   Qt_Controls controls_{[this] {
