@@ -2,6 +2,8 @@
 // widgets mirror the layer's controls, and what the user does to them comes back.
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -150,6 +152,16 @@ TEST_F(Dialog_Widgets, DraggingTheThumbAndTypingComeBackInThePump) {
   combo->setCurrentIndex(5);
   platform::Do_Events();
   EXPECT_EQ(dialog->BGM_Repeat().Get_Text(), u"5");
+}
+
+TEST_F(Dialog_Widgets, TheListTakesTheFocusWithoutChoosingAnEntry) {
+  for (const char16_t* name : {u"a.jpg", u"b.gif"}) dialog->List_1().Add_Item(name);
+  QListWidget* list = Only<QListWidget>();
+  QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+  QCoreApplication::sendEvent(list, &focus);
+  platform::Do_Events();
+  EXPECT_EQ(dialog->List_1().List_Index(), -1);
+  EXPECT_EQ(dialog->lbl_PreSize().Caption(), u"");  // no preview ran
 }
 
 TEST_F(Dialog_Widgets, ASelectionInTheListRunsTheClick) {

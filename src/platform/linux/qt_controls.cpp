@@ -253,7 +253,12 @@ void Qt_Controls::Sync(Control& control, QWidget& peer, int what) {
       palette.setColor(QPalette::Base, Colour_Of(list->Back_Colour()));
       widget->setPalette(palette);
     }
-    if (what & (Peer_Value | Peer_Items | Peer_Item_Added)) widget->setCurrentRow(list->List_Index());
+    if (what & (Peer_Value | Peer_Items | Peer_Item_Added)) {
+      // No entry chosen stays so when the list takes the focus: the view's own setter marks
+      // the choice as made, where setCurrentRow(-1) would let focus pick the first entry.
+      if (list->List_Index() < 0) widget->setCurrentIndex(QModelIndex());
+      else widget->setCurrentRow(list->List_Index());
+    }
   } else if (auto* combo = dynamic_cast<Combo_Box*>(&control)) {
     auto* widget = static_cast<QComboBox*>(&peer);
     if (what & Peer_Items) {
