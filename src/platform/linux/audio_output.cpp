@@ -46,6 +46,8 @@ bool Audio_Output::Ready() {
   if (state_ == State::Untried) {
     Quiet_Stderr quiet;
     state_ = State::Absent;
+    // The saver must stay killable: SDL would otherwise turn SIGINT and SIGTERM into events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       // No format changes allowed: SDL converts, so the CD's samples fit the stream as they are.
       if (Mix_OpenAudioDevice(Sample_Rate, AUDIO_S16SYS, Channels, Chunk_Frames, nullptr, 0) == 0) {
