@@ -6,7 +6,7 @@
 #include <vector>
 #include "catalogue/catalogue.h"
 #include "platform/files.h"
-#include "catalogue/temp_folder.h"
+#include "support/temp_folder.h"
 #include "support/fake_program.h"
 
 namespace vortan::testing {

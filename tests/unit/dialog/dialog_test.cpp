@@ -7,7 +7,7 @@
 #include <memory>
 #include <set>
 #include "catalogue/catalogue.h"
-#include "catalogue/temp_folder.h"
+#include "support/temp_folder.h"
 #include "dialog/vortan_p.h"
 #include "platform/random.h"
 #include "settings/settings.h"

@@ -30,7 +30,7 @@ class Loader : public Fake_Program {
     }
     return 0;
   }
-  Scratch_Folder folder;
+  Temp_Folder folder;
 };
 
 Pixel Quadrant_Colour(int x, int y) {
@@ -260,17 +260,17 @@ TEST_F(Loader, MissingFilesFoldersAndDevicesAreNotPictures) {
     }
     return 0;
   };
-  EXPECT_EQ(error_of(folder.Path("missing.jpg")), platform::Err_File_Not_Found);
+  EXPECT_EQ(error_of(folder.Path_Of("missing.jpg")), platform::Err_File_Not_Found);
   EXPECT_EQ(error_of(""), platform::Err_File_Not_Found);
-  std::filesystem::create_directory(folder.Path("folder.jpg"));
-  EXPECT_EQ(error_of(folder.Path("folder.jpg")), platform::Err_Invalid_Picture);
-  std::filesystem::create_symlink("/dev/zero", folder.Path("zero.bmp"));
-  EXPECT_EQ(error_of(folder.Path("zero.bmp")), platform::Err_Invalid_Picture);
+  std::filesystem::create_directory(folder.Path_Of("folder.jpg"));
+  EXPECT_EQ(error_of(folder.Path_Of("folder.jpg")), platform::Err_Invalid_Picture);
+  std::filesystem::create_symlink("/dev/zero", folder.Path_Of("zero.bmp"));
+  EXPECT_EQ(error_of(folder.Path_Of("zero.bmp")), platform::Err_Invalid_Picture);
 }
 
 // A writer waiting on the pipe would be let through the moment anyone opened it to read.
 TEST_F(Loader, PipeNamedLikeAPictureIsNeverOpened) {
-  std::string fifo = folder.Path("pipe.jpg");
+  std::string fifo = folder.Path_Of("pipe.jpg");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   auto writer = std::async(std::launch::async, [&] {
     int fd = open(fifo.c_str(), O_WRONLY);

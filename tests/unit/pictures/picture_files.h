@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "platform/pictures.h"
+#include "support/temp_folder.h"
 #include "platform/surface.h"
 
 namespace vortan::testing {
@@ -180,34 +181,5 @@ struct Metafile {
   }
 };
 
-// A scratch folder of files, removed when the test ends.
-class Scratch_Folder {
- public:
-  Scratch_Folder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vortan-pictures-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Scratch_Folder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  Scratch_Folder(const Scratch_Folder&) = delete;
-  Scratch_Folder& operator=(const Scratch_Folder&) = delete;
-
-  std::string Path(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
-  std::string Write(const std::string& name, const Bytes& bytes) const {
-    std::string path = Path(name);
-    FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr) << path;
-    if (file) {
-      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fclose(file);
-    }
-    return path;
-  }
-
- private:
-  std::string path_;
-};
 
 }  // namespace vortan::testing

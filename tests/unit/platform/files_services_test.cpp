@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <vector>
-#include "catalogue/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include "catalogue/temp_folder.h"
+#include "support/temp_folder.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
 

@@ -32,7 +32,7 @@ class Next_Picture_Test : public Fake_Program {
     return folder.Write(name, Bmp_File(8, 8, [colour](int, int) { return colour; }));
   }
   static Pixel Centre(const Surface& s) { return s.At(s.Width() / 2, s.Height() / 2); }
-  Scratch_Folder folder;
+  Temp_Folder folder;
 };
 
 TEST_F(Next_Picture_Test, OwnSizeIsCentredAndCutEquallyWhenLarger) {

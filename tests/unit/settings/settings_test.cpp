@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <string>
-#include "catalogue/temp_folder.h"
+#include "support/temp_folder.h"
 #include "settings/settings.h"
 #include "support/fake_program.h"
 

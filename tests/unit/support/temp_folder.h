@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 #include "platform/text.h"
 
 namespace vortan::testing {
@@ -42,6 +43,9 @@ class Temp_Folder {
     std::ofstream(path, std::ios::binary) << bytes;
     chmod(path.c_str(), mode);
     return path;
+  }
+  std::string Write(const std::string& name, const std::vector<unsigned char>& bytes) const {
+    return Write(name, std::string(bytes.begin(), bytes.end()));
   }
   std::string Read(const std::string& name) const {
     std::ifstream in(Path_Of(name), std::ios::binary);
