@@ -91,3 +91,17 @@ write_settings() {
   { printf '[Section]\r\n'; for line in "$@"; do printf '%s\r\n' "$line"; done; } |
     iconv -f UTF-8 -t CP932 >"$(dirname "$VORTAN")/Vortan.ini"
 }
+
+# Screenshots every $4 seconds (up to $5 of them) until the count of pixels that differ from
+# screenshot $1 in region $2 passes the test $3 (such as "-gt 10000"); prints the last count.
+wait_for_pixels() {
+  local before=$1 region=$2 test=$3 step=${4:-0.25} tries=${5:-20} count=0
+  for _ in $(seq "$tries"); do
+    sleep "$step"
+    shot "$WORK/poll.png"
+    count=$(changed_pixels "$before" "$WORK/poll.png" "$region")
+    # shellcheck disable=SC2086  # the test is an operator and a number
+    [ "$count" $test ] && break
+  done
+  echo "$count"
+}

@@ -13,13 +13,7 @@ corners=$(( $(changed_pixels "$WORK/before.png" "$WORK/start.png" 40x40+0+0) +
             $(changed_pixels "$WORK/before.png" "$WORK/start.png" 40x40+760+0) ))
 [ "$corners" -lt 300 ] || fail "the saver did not open on the desktop ($corners pixels differ)"
 # The eye starts at the bottom centre, so that is where the picture churns first.
-bottom=0
-for _ in $(seq 20); do
-  sleep 0.25
-  shot "$WORK/storm.png"
-  bottom=$(changed_pixels "$WORK/before.png" "$WORK/storm.png" 200x100+300+500)
-  [ "$bottom" -gt 10000 ] && break
-done
+bottom=$(wait_for_pixels "$WORK/before.png" 200x100+300+500 "-gt 10000")
 [ "$bottom" -gt 10000 ] || fail "the bottom centre did not change ($bottom of 20000)"
 pass "storm at the bottom centre ($bottom of 20000 pixels changed there)"
 start=$(date +%s%N)
