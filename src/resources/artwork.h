@@ -1,8 +1,8 @@
 // The settings dialog's skin, option and check marks, window icon and hand cursor,
 // decoded from the PNG files the build embeds.
 #pragma once
-#include <cstddef>
 #include "../platform/surface.h"
+#include "embedded.h"
 
 namespace vortan {
 
@@ -21,10 +21,7 @@ constexpr Cursor_Hotspot Hand_Cursor_Hotspot{7, 0};  // the top of the index fin
 
 // A picture stays without alpha, so the display backend builds the real cursor from the
 // PNG itself.
-struct Png_Bytes {
-  const unsigned char* data;
-  std::size_t size;
-};
+using Png_Bytes = resources::Embedded;
 Png_Bytes Hand_Cursor_Png();
 
 }  // namespace vortan
