@@ -18,13 +18,27 @@ heard() {
     awk '/^Maximum amplitude/{max=$3} /^Length/{len=$3} END{print max, len}'
 }
 
+# Runs "/s" for $1 seconds (pressing the keys $3... on the way), ends it with Escape, and
+# checks that it ended cleanly and wrote nothing; $2 names the case in the messages.
+run_saver_quietly() {
+  local seconds=$1 case=$2
+  shift 2
+  start_vortan /s
+  wait_window Vortan_Main >/dev/null || fail "no saver window $case"
+  sleep "$seconds"
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep "$seconds"
+    [ "$(wait_exit 0)" = running ] || fail "$key ended the saver $case"
+  done
+  xdotool key Escape
+  [ "$(wait_exit 3)" = 0 ] || fail "the saver did not end cleanly $case"
+  [ -s "$WORK/out.log" ] && fail "$case the saver wrote: $(head -c 400 "$WORK/out.log")"
+  return 0
+}
+
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
-start_vortan /s
-wait_window Vortan_Main >/dev/null || fail "no saver window"
-sleep 1.5
-xdotool key Escape
-[ "$(wait_exit 3)" = 0 ] || fail "the saver did not end cleanly"
-[ -s "$WORK/out.log" ] && fail "the saver wrote: $(head -c 400 "$WORK/out.log")"
+run_saver_quietly 1.5 "with a WAV"
 [ -s "$WORK/out.raw" ] || fail "nothing reached the audio output"
 read -r max length < <(heard "$WORK/out.raw")
 awk -v m="$max" 'BEGIN{exit !(m > 0.2)}' || fail "the output is silent (peak $max)"
@@ -47,15 +61,7 @@ done
 write_settings "BGM区分= 1" "BGMﾘﾋﾟｰﾄ= 0"
 export VORTAN_CD_DEVICE="$disc/tones.cue"
 rm -f "$WORK/out.raw"
-start_vortan /s
-wait_window Vortan_Main >/dev/null || fail "no saver window with the CD"
-sleep 0.6
-xdotool key Right
-sleep 0.6
-[ "$(wait_exit 0)" = running ] || fail "the right arrow ended the saver"
-xdotool key Escape
-[ "$(wait_exit 3)" = 0 ] || fail "the saver did not end cleanly with the CD"
-[ -s "$WORK/out.log" ] && fail "the saver wrote: $(head -c 400 "$WORK/out.log")"
+run_saver_quietly 0.6 "with the CD" Right
 read -r max length < <(heard "$WORK/out.raw")
 # Track 1 peaks near 0.125, track 2 near 0.25, track 3 near 0.375: track 2 was the loudest heard.
 awk -v m="$max" 'BEGIN{exit !(m > 0.19 && m < 0.31)}' || fail "track 2 was not reached (peak $max)"
@@ -65,10 +71,5 @@ unset VORTAN_CD_DEVICE
 # No audio device: an ALSA card that does not exist. ALSA's complaints must not surface.
 export SDL_AUDIODRIVER=alsa AUDIODEV=hw:97,0
 rm -f "$WORK/out.raw"
-start_vortan /s
-wait_window Vortan_Main >/dev/null || fail "no saver window without an audio device"
-sleep 0.8
-xdotool key Escape
-[ "$(wait_exit 3)" = 0 ] || fail "the saver did not end cleanly without an audio device"
-[ -s "$WORK/out.log" ] && fail "without an audio device the saver wrote: $(head -c 400 "$WORK/out.log")"
+run_saver_quietly 0.8 "without an audio device"
 pass "without an audio device the saver runs silent and quiet"
