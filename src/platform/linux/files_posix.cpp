@@ -17,7 +17,7 @@
 #include <string>
 #include "../errors.h"
 #include "../files.h"
-#include "case_fold.h"
+#include "../common/case_fold.h"
 
 namespace platform {
 namespace {
