@@ -14,3 +14,26 @@ for display in unset :7391; do
   [ "$display" = unset ] || grep -qF ':7391' "$WORK/out.log" || fail "the message does not name the display"
 done
 pass "without a display every role says so and ends with status 1"
+
+start_display 640 480
+export SDL_AUDIODRIVER=dummy
+
+# The saver with the settings given starts its window within $1 seconds and a key ends it
+# at once; $2 names the case.
+saver_starts_and_ends() {
+  local limit=$1 case=$2
+  start_vortan /s
+  wait_window Vortan_Main "$limit" >/dev/null || fail "no saver window $case"
+  sleep 0.3
+  xdotool key Escape
+  [ "$(wait_exit 3)" = 0 ] || fail "the saver did not end on a key $case"
+}
+
+# A CD "drive" that is a pipe, or a disc sheet whose image is a pipe: no disc, no wait.
+mkfifo "$WORK/drive" "$WORK/image.bin"
+printf 'FILE "image.bin" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n' >"$WORK/sheet.cue"
+write_settings "BGM区分= 1" "BGMﾘﾋﾟｰﾄ= 0"
+for device in "$WORK/drive" "$WORK/sheet.cue" "$WORK/image.bin"; do
+  VORTAN_CD_DEVICE=$device saver_starts_and_ends 5 "with the CD on a pipe ($device)"
+done
+pass "a pipe in place of the CD or its image is no disc"
