@@ -37,3 +37,23 @@ for device in "$WORK/drive" "$WORK/sheet.cue" "$WORK/image.bin"; do
   VORTAN_CD_DEVICE=$device saver_starts_and_ends 5 "with the CD on a pipe ($device)"
 done
 pass "a pipe in place of the CD or its image is no disc"
+
+# Two pictures whose names differ only in case are two entries, each previewing its own file.
+source "$(dirname "$0")/dialog_lib.sh"
+mkdir -p "$WORK/pics"
+"$IM_CONVERT" -size 640x480 xc:'#E01010' "$WORK/pics/A.bmp"
+"$IM_CONVERT" -size 300x600 xc:'#1010E0' "$WORK/pics/a.bmp"
+printf '[Section]\r\n\x89\xE6\x91\x9C\x82\xCC\xCC\xAB\xD9\xC0\xDE=%s\r\n' "$WORK/pics" >"$PROG/Vortan.ini"
+open_dialog
+read -r x y w h < <(window_place "$DIALOG")
+previews=()
+for row in 92 107; do
+  click_client 48 $row
+  shot "$WORK/case.png"
+  previews+=("$(pixel "$WORK/case.png" $((x + 4 + 230)) $((y + 23 + 100)))")
+done
+click_client 488 342  # ｷｬﾝｾﾙ
+red=${previews[0]} blue=${previews[1]}
+[ "${red%%,*}" -gt 180 ] && [ "${red##*,}" -lt 60 ] || fail "the first entry, A.bmp, previews $red"
+[ "${blue%%,*}" -lt 60 ] && [ "${blue##*,}" -gt 180 ] || fail "the second entry, a.bmp, previews $blue"
+pass "A.bmp and a.bmp are listed as themselves and preview their own files"
