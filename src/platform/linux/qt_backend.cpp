@@ -28,6 +28,7 @@
 #include "linux_backend.h"
 #include "qt_controls.h"
 #include "x11_desktop.h"
+#include "x11_display_check.h"
 
 namespace platform::linux_backend {
 namespace {
@@ -462,6 +463,9 @@ void Form_Window::closeEvent(QCloseEvent* event) {
 
 }  // namespace
 
-std::unique_ptr<Backend> Start(int argc, char** argv) { return std::make_unique<Qt_Backend>(argc, argv); }
+std::unique_ptr<Backend> Start(int argc, char** argv) {
+  Require_Display();
+  return std::make_unique<Qt_Backend>(argc, argv);
+}
 
 }  // namespace platform::linux_backend
