@@ -3,10 +3,14 @@
 #include <X11/Xlib.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform::linux_backend {
 
 void Require_Display() {
+  // Qt's other platforms (offscreen, for the widget tests) need no X display.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return;
   const char* name = std::getenv("DISPLAY");
   Display* display = name && *name ? XOpenDisplay(name) : nullptr;
   if (display) {
