@@ -27,6 +27,7 @@
 #include <unistd.h>
 #include "linux_backend.h"
 #include "qt_controls.h"
+#include "settings_folder.h"
 #include "x11_desktop.h"
 
 namespace platform::linux_backend {
@@ -126,13 +127,8 @@ class Qt_Backend : public Backend {
     for (int i = 1; i < argc_; ++i) line += (i > 1 ? " " : "") + std::string(argv_[i]);
     return From_Utf8(line);
   }
-  Text App_Path() override {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe = n > 0 ? std::string(path, size_t(n)) : std::string(".");
-    size_t slash = exe.rfind('/');
-    return From_Utf8(slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : exe.substr(0, slash));
-  }
+  // The system's code takes the program's folder as the settings file's folder.
+  Text App_Path() override { return From_Utf8(settings_folder::Settings_Folder()); }
   QScreen* Primary() { return QGuiApplication::primaryScreen(); }
   int Screen_Width() override { return Primary() ? Primary()->geometry().width() : 1024; }
   int Screen_Height() override { return Primary() ? Primary()->geometry().height() : 768; }
@@ -462,6 +458,8 @@ void Form_Window::closeEvent(QCloseEvent* event) {
 
 }  // namespace
 
-std::unique_ptr<Backend> Start(int argc, char** argv) { return std::make_unique<Qt_Backend>(argc, argv); }
+std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options&) {
+  return std::make_unique<Qt_Backend>(argc, argv);
+}
 
 }  // namespace platform::linux_backend
