@@ -101,7 +101,6 @@ class Form_Window : public QWidget {
 class Qt_Backend : public Backend {
  public:
   Qt_Backend(int argc, char** argv) : argc_(argc), argv_(argv) {
-    if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     controls_.Install_Font_Substitutes();
