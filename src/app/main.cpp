@@ -10,6 +10,7 @@
 #include "../platform/linux/mci_linux.h"
 #include "../platform/linux/settings_folder.h"
 #include "../platform/linux/termination.h"
+#include "../platform/linux/x11_monitors.h"
 #include "../platform/multimedia.h"
 #include "../platform/pump.h"
 #include "../platform/text.h"
@@ -52,6 +53,8 @@ int main(int argc, char** argv) {
   const front_door::Run_Choices& run = reading.run;
   front_door::Apply_Settings(run, From_Utf8(settings_folder::Settings_Folder() + "/Vortan.ini"));
 
+  linux_backend::monitor_covers::Set_Copy_Arguments(front_door::Copy_Arguments(run));
+
   Passed_On passed_on(argv[0], run.passed_on);
   int count = passed_on.Count();
   auto backend = linux_backend::Start(count, passed_on.pointers.data(), run.start);
@@ -60,6 +63,7 @@ int main(int argc, char** argv) {
   Install_Multimedia(multimedia.get());
   // Closing the devices stops the music and the CD; the X server takes back the screen.
   linux_backend::On_Termination([&multimedia] {
+    linux_backend::monitor_covers::End_Copies();
     Install_Multimedia(nullptr);
     multimedia.reset();
   });

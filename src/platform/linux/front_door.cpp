@@ -180,6 +180,16 @@ std::string Help_Text() {
          "(~/.config/vortan/Vortan.ini when the variable is unset).\n";
 }
 
+std::vector<std::string> Copy_Arguments(const Run_Choices& run) {
+  std::vector<std::string> arguments;
+  if (run.speed) arguments.insert(arguments.end(), {"--speed", std::to_string(*run.speed)});
+  if (run.folder) arguments.insert(arguments.end(), {"--folder", *run.folder});
+  if (run.random) arguments.push_back("--random");
+  if (run.fit) arguments.push_back("--fit");
+  arguments.push_back("--no-music");
+  return arguments;
+}
+
 void Apply_Settings(const Run_Choices& run, Text_View settings_file) {
   auto set = [&](const Text& key, std::string value) {
     settings_overrides::Set(settings_file, Section, key, std::move(value));

@@ -32,6 +32,10 @@ Reading Read_Arguments(const std::vector<std::string>& arguments, const char* xs
 std::string Help_Text();
 std::string Version_Text();
 
+// The switches that give a copy of the program in another monitor's window the same
+// settings, without the music (which the first copy plays alone).
+std::vector<std::string> Copy_Arguments(const Run_Choices& run);
+
 // Makes the run's settings stand in for those of `settings_file` when the program reads it.
 void Apply_Settings(const Run_Choices& run, Text_View settings_file);
 

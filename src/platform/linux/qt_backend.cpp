@@ -29,6 +29,7 @@
 #include "qt_controls.h"
 #include "settings_folder.h"
 #include "x11_desktop.h"
+#include "x11_monitors.h"
 
 namespace platform::linux_backend {
 namespace {
@@ -208,6 +209,7 @@ class Qt_Backend : public Backend {
       return;
     }
     bool full_screen = window->property("vortan_full_screen").toBool();
+    if (full_screen) monitor_covers::Cover_Other_Monitors(area);
     // Without a window manager a full-screen request does nothing: place it ourselves.
     window->setGeometry(area.left, area.top, area.Width(), area.Height());
     window->show();
@@ -315,6 +317,7 @@ class Qt_Backend : public Backend {
   bool Verify_Password(HWND, int&) override { return false; }
 
   [[noreturn]] void End_Program() override {
+    monitor_covers::End_Copies();
     std::fflush(nullptr);
     _exit(0);
   }
