@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include "../codepage.h"
-#include "settings_overrides.h"
+#include "../common/settings_overrides.h"
 
 #ifndef VORTAN_VERSION
 #define VORTAN_VERSION "1.1.0"

@@ -29,6 +29,7 @@
 #include "qt_controls.h"
 #include "settings_folder.h"
 #include "x11_desktop.h"
+#include "x11_display_check.h"
 #include "x11_monitors.h"
 
 namespace platform::linux_backend {
@@ -461,6 +462,7 @@ void Form_Window::closeEvent(QCloseEvent* event) {
 }  // namespace
 
 std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options&) {
+  Require_Display();
   return std::make_unique<Qt_Backend>(argc, argv);
 }
 

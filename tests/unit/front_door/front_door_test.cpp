@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 #include "platform/linux/front_door.h"
-#include "platform/linux/settings_overrides.h"
+#include "platform/common/settings_overrides.h"
 #include "support/temp_folder.h"
 
 namespace vortan::testing {

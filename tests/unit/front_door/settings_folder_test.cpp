@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include "platform/linux/settings_folder.h"
+#include "platform/profile.h"
 #include "support/temp_folder.h"
 
 namespace vortan::testing {
@@ -54,7 +55,10 @@ TEST(Settings_Folder, The_Users_Folder_Is_Made_For_The_First_Save_Only) {
   EXPECT_NE(stat(config.Path_Of("other").c_str(), &info), 0);
   EXPECT_NE(stat(base.c_str(), &info), 0);
 
-  EXPECT_TRUE(folder::Prepare_For_Writing(base + "/vortan/Vortan.ini"));
+  // The first save makes the folder.
+  std::string file = base + "/vortan/Vortan.ini";
+  EXPECT_NE(platform::WritePrivateProfileStringA(u"Section", u"Key", u"1", platform::From_Utf8(file)), 0);
+  EXPECT_TRUE(folder::Prepare_For_Writing(file));
   ASSERT_EQ(stat((base + "/vortan").c_str(), &info), 0);
   EXPECT_TRUE(S_ISDIR(info.st_mode));
   EXPECT_EQ(info.st_mode & 0777, 0700u);
