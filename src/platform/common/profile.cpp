@@ -8,6 +8,7 @@
 #include "../codepage.h"
 #include "profile_lines.h"
 #include "profile_store.h"
+#include "settings_overrides.h"
 
 namespace platform {
 namespace {
@@ -124,10 +125,12 @@ size_t Fitting_Length(const std::string& bytes, size_t room) {
 int32_t GetPrivateProfileStringA(Text_View app_name, Text_View key_name, Text_View default_value,
                                  Text& returned_string, int32_t size, Text_View file_name) {
   if (size <= 0) return 0;
-  std::optional<std::string> value;
+  Text_View section = Trim_Blanks(C_String(app_name)), key = Trim_Blanks(C_String(key_name));
+  // A value given for this run stands in for the file's own.
+  std::optional<std::string> value = settings_overrides::Find(C_String(file_name), section, key);
   Read_Status status;
-  if (const Profile_Text* text = Current_Text(Text(C_String(file_name)), status))
-    value = text->Value(Trim_Blanks(C_String(app_name)), Trim_Blanks(C_String(key_name)));
+  if (!value)
+    if (const Profile_Text* text = Current_Text(Text(C_String(file_name)), status)) value = text->Value(section, key);
   if (!value) value = To_Ansi(Trim_Blanks(C_String(default_value))).value_or(std::string());
   size_t copied = Fitting_Length(*value, size_t(size) - 1);
   returned_string = From_Ansi(std::string_view(*value).substr(0, copied));

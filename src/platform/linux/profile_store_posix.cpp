@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstring>
 #include "../common/profile_store.h"
+#include "settings_folder.h"
 
 namespace platform::profile_store {
 namespace {
@@ -114,6 +115,7 @@ std::optional<File_Version> Version_Of(const Text& path) {
 }
 
 bool Replace_File(const Text& path, const std::string& bytes) {
+  if (!settings_folder::Prepare_For_Writing(To_Utf8(path))) return false;  // a first save
   Place place = Place_Of(path);
   std::string target = Join(place);
   bool exists = false;
