@@ -1,0 +1,177 @@
+// The file services over the system's wide-character API: names are UTF-16 on both sides,
+// and the attributes are the file system's own.
+#include "../errors.h"
+#include "../files.h"
+#include "../linux/case_fold.h"
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+#include <string>
+
+namespace platform {
+namespace {
+
+constexpr DWORD Kept_Bits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                            FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
+
+// A NUL would cut the name short in the system call: such a text names no file.
+std::wstring Native_Path(Text_View path) {
+  if (path.find(u'\0') != Text_View::npos) Raise(Err_Bad_File_Name);
+  return std::wstring(path.begin(), path.end());
+}
+
+bool Is_Name_Error(DWORD error) {
+  return error == ERROR_INVALID_NAME || error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_BAD_PATHNAME;
+}
+
+bool Is_Missing(DWORD error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
+         error == ERROR_INVALID_DRIVE || error == ERROR_NOT_READY || error == ERROR_BAD_NETPATH;
+}
+
+// The names that open a device in every folder (CON, NUL, COM1, ...), with any extension.
+bool Is_Device_Name(std::wstring_view path) {
+  size_t separator = path.find_last_of(L"\\/:");
+  std::wstring_view name = separator == std::wstring_view::npos ? path : path.substr(separator + 1);
+  name = name.substr(0, name.find(L'.'));
+  while (!name.empty() && name.back() == L' ') name.remove_suffix(1);
+  std::wstring upper;
+  for (wchar_t c : name) upper.push_back(c >= L'a' && c <= L'z' ? wchar_t(c - 32) : c);
+  if (upper == L"CON" || upper == L"PRN" || upper == L"AUX" || upper == L"NUL" || upper == L"CONIN$" ||
+      upper == L"CONOUT$")
+    return true;
+  return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
+         upper[3] <= L'9';
+}
+
+bool Is_Device_Namespace(std::wstring_view path) { return path.starts_with(L"\\\\.\\"); }
+
+// "*" any run of characters, "?" any one; letters compared by their upper case. The system's
+// own matching would also match the short 8.3 names, which the program never sees.
+bool Matches(Text_View pattern, Text_View name) {
+  size_t p = 0, n = 0, star = Text_View::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == u'?' || Fold_Case(pattern[p]) == Fold_Case(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != Text_View::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+struct Dir_Search::State {
+  HANDLE search = INVALID_HANDLE_VALUE;
+  WIN32_FIND_DATAW found{};
+  bool pending = true;  // `found` holds an entry not yet looked at
+  Text pattern;
+  int filter = 0;
+
+  ~State() {
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+  }
+};
+
+Dir_Search::Dir_Search() = default;
+Dir_Search::~Dir_Search() = default;
+
+Text Dir_Search::First(Text_View pattern, int attributes) {
+  state_.reset();
+  size_t separator = pattern.find_last_of(u"\\/:");
+  Text folder = separator == Text_View::npos ? Text() : Text(pattern.substr(0, separator + 1));
+  Text names = separator == Text_View::npos ? Text(pattern) : Text(pattern.substr(separator + 1));
+  if (names.empty() || names == u"*.*") names.assign(1, u'*');
+
+  auto state = std::make_unique<State>();
+  state->pattern = names;
+  state->filter = attributes;
+  std::wstring search = Native_Path(folder) + L"*";
+  state->search = FindFirstFileExW(search.c_str(), FindExInfoBasic, &state->found, FindExSearchNameMatch,
+                                   nullptr, 0);
+  if (state->search == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (Is_Missing(error)) return Text();
+    if (Is_Name_Error(error)) Raise(Err_Bad_File_Name);
+    Raise(Err_Path_Access);
+  }
+  state_ = std::move(state);
+  return Next();
+}
+
+Text Dir_Search::Next() {
+  if (!state_) return Text();
+  State& state = *state_;
+  DWORD shown_bits = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
+  for (;;) {
+    if (!state.pending && !FindNextFileW(state.search, &state.found)) {
+      DWORD error = GetLastError();
+      state_.reset();
+      if (error != ERROR_NO_MORE_FILES) Raise(Err_Path_Access);
+      return Text();
+    }
+    state.pending = false;
+    const WIN32_FIND_DATAW& entry = state.found;
+    Text name(entry.cFileName, entry.cFileName + wcslen(entry.cFileName));
+    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) continue;
+    if (!Matches(state.pattern, name)) continue;
+    if (entry.dwFileAttributes & shown_bits & ~DWORD(state.filter)) continue;
+    return name;
+  }
+}
+
+int16_t GetAttr(Text_View path) {
+  std::wstring native = Native_Path(path);
+  if (native.empty()) Raise(Err_File_Not_Found);
+  DWORD attributes = GetFileAttributesW(native.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    Raise(Is_Name_Error(GetLastError()) ? Err_Bad_File_Name : Err_File_Not_Found);
+  if (attributes & FILE_ATTRIBUTE_DEVICE) return Attr_System;
+  return int16_t(attributes & Kept_Bits);
+}
+
+Input_File::~Input_File() { Close(); }
+
+void Input_File::Open(Text_View path) {
+  if (Is_Open()) Raise(Err_File_Already_Open);
+  std::wstring native = Native_Path(path);
+  if (native.empty()) Raise(Err_Bad_File_Name);
+  // Devices are refused by name before anything opens them: opening one may act on it.
+  if (Is_Device_Namespace(native) || Is_Device_Name(native)) Raise(Err_Path_Access);
+  DWORD attributes = GetFileAttributesW(native.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    if (Is_Name_Error(error)) Raise(Err_Bad_File_Name);
+    Raise(Is_Missing(error) ? Err_File_Not_Found : Err_Path_Access);
+  }
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) Raise(Err_Path_Access);
+  HANDLE file = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Raise(Is_Missing(GetLastError()) ? Err_File_Not_Found : Err_Path_Access);
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    Raise(Err_Path_Access);
+  }
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+  if (fd < 0) {
+    CloseHandle(file);
+    Raise(Err_Path_Access);
+  }
+  handle_ = fd;
+}
+
+void Input_File::Close() {
+  if (handle_ >= 0) _close(handle_);
+  handle_ = -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,25 @@
+# The tests of the Windows build, run under Wine: the unit tests on the fake backend (the
+# same as on Linux, less those of Linux-only services), and Vortan.scr end to end.
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp)
+list(FILTER unit_sources EXCLUDE REGEX "/linux_[^/]*_test\\.cpp$")
+add_executable(vortan_unit_tests ${unit_sources})
+target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake gtest_main)
+target_include_directories(vortan_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/unit)
+target_compile_definitions(vortan_unit_tests PRIVATE VORTAN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+gtest_discover_tests(vortan_unit_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120)
+
+# The helper program of the Wine tests: the keeper window and a host pane for the preview.
+add_executable(vortan_wine_helper WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/wine/wine_helper.cpp)
+set_target_properties(vortan_wine_helper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORTAN_WINE_DIR})
+
+file(GLOB wine_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/wine/test_*.sh)
+foreach(script IN LISTS wine_scripts)
+  get_filename_component(name "${script}" NAME_WE)
+  add_test(NAME wine.${name} COMMAND bash ${script} $<TARGET_FILE:vortan> ${VORTAN_WINE_DIR})
+  set_tests_properties(wine.${name} PROPERTIES LABELS e2e TIMEOUT 120 RESOURCE_LOCK wine_display)
+endforeach()
