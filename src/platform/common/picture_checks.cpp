@@ -35,7 +35,58 @@ bool Rle_Is_Complete(const unsigned char* data, size_t size, size_t at, long lon
   return false;
 }
 
+uint32_t Be(const unsigned char* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = 0; i < bytes; ++i) value = value << 8 | p[i];
+  return value;
+}
+
+// The frame header of a JPEG: the first start-of-frame marker of any coding.
+bool Jpeg_Size(const unsigned char* data, size_t n, long long& width, long long& height) {
+  size_t at = 2;
+  while (at + 4 <= n) {
+    if (data[at] != 0xFF) return false;
+    unsigned char marker = data[at + 1];
+    if (marker == 0xFF) {
+      ++at;
+      continue;
+    }
+    size_t length = Be(data + at + 2, 2);
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || at + 9 > n) return false;
+      height = Be(data + at + 5, 2), width = Be(data + at + 7, 2);
+      return true;
+    }
+    if (marker == 0xD9 || marker == 0xDA || length < 2) return false;  // no frame before the scan
+    at += 2 + length;
+  }
+  return false;
+}
+
 }  // namespace
+
+bool Announced_Size(const unsigned char* data, size_t n, long long& width, long long& height) {
+  if (n >= 26 && data[0] == 'B' && data[1] == 'M') {
+    if (Le(data + 14, 4) == 12) {
+      width = Le(data + 18, 2), height = Le(data + 20, 2);
+    } else {
+      width = int32_t(Le(data + 18, 4)), height = int32_t(Le(data + 22, 4));
+      if (height < 0) height = -height;
+    }
+    return true;
+  }
+  if (n >= 10 && std::memcmp(data, "GIF8", 4) == 0) {
+    width = Le(data + 6, 2), height = Le(data + 8, 2);
+    return true;
+  }
+  if (n >= 24 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+    width = Be(data + 16, 4), height = Be(data + 20, 4);
+    return true;
+  }
+  if (n >= 4 && data[0] == 0xFF && data[1] == 0xD8) return Jpeg_Size(data, n, width, height);
+  return false;
+}
 
 bool Jpeg_Is_Complete(const unsigned char* data, size_t n) {
   size_t at = 2;

@@ -16,6 +16,10 @@ inline bool Fits_Limits(long long width, long long height) {
 // marker; whatever follows it does not matter.
 bool Jpeg_Is_Complete(const unsigned char* data, size_t size);
 
+// The size a BMP, GIF (its logical screen), JPEG or PNG file announces in its headers, read
+// without decoding anything; false when the headers cannot be read.
+bool Announced_Size(const unsigned char* data, size_t size, long long& width, long long& height);
+
 enum class Bmp_Check { Complete, Damaged, Needs_Whole_File };
 // `data` holds the file's first `size` bytes of `file_size`. A run-length bitmap can only be
 // judged from the whole file; the answer says so when `data` is less.

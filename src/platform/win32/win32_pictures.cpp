@@ -82,6 +82,11 @@ bool Make_Factory(Com_Ptr<IWICImagingFactory>& factory) {
 bool Decode_First_Frame(const unsigned char* bytes, size_t size, REFWICPixelFormatGUID format,
                         int& width, int& height, std::vector<uint32_t>& pixels) {
   if (!bytes || size == 0 || size > size_t(Max_Raster_File_Bytes)) return false;
+  // Decoders make room for the size a file announces before they look any further.
+  long long announced_width = 0, announced_height = 0;
+  if (!picture_checks::Announced_Size(bytes, size, announced_width, announced_height) ||
+      !Fits_Limits(announced_width, announced_height))
+    return false;
   Com_Scope com;
   Com_Ptr<IWICImagingFactory> factory;
   Com_Ptr<IWICStream> stream;
@@ -118,7 +123,7 @@ bool Decode_First_Frame(const unsigned char* bytes, size_t size, REFWICPixelForm
 
 struct Gif_Layout {
   int screen_width = 0, screen_height = 0;
-  int left = 0, top = 0;  // the first frame's place on the screen
+  int left = 0, top = 0, width = 0, height = 0;  // the first frame's place on the screen
 };
 
 // Walks a GIF's blocks to the end of its first frame's data; false when the file ends first
@@ -144,6 +149,7 @@ bool Read_Gif_Layout(const Bytes& bytes, Gif_Layout& layout) {
     } else if (kind == 0x2C) {
       if (at + 9 > n) return false;
       layout.left = Le16(p + at), layout.top = Le16(p + at + 2);
+      layout.width = Le16(p + at + 4), layout.height = Le16(p + at + 6);
       unsigned char flags = p[at + 8];
       at += 9;
       if (flags & 0x80) at += 3u << ((flags & 7) + 1);
@@ -161,7 +167,8 @@ bool Read_Gif_Layout(const Bytes& bytes, Gif_Layout& layout) {
 // transparent, the picture is black, the colour of the stage.
 Picture Decode_Gif(const Bytes& bytes) {
   Gif_Layout layout;
-  if (!Read_Gif_Layout(bytes, layout) || !Fits_Limits(layout.screen_width, layout.screen_height))
+  if (!Read_Gif_Layout(bytes, layout) || !Fits_Limits(layout.screen_width, layout.screen_height) ||
+      !Fits_Limits(layout.width, layout.height))
     return nullptr;
   int width = 0, height = 0;
   std::vector<uint32_t> frame;
