@@ -230,12 +230,37 @@ class Win32_Backend : public Backend {
   void Present_Areas(Form& form, const std::vector<Rect>& areas) override {
     Native_Window* window = Window_Of(form);
     if (!window || !IsWindowVisible(window->hwnd)) return;
+    if (window->host && Draws_Only_Own_Windows()) {
+      Present_On_Screen(*window, areas);
+      return;
+    }
     ::HDC dc = ::GetDC(window->hwnd);
     if (!dc) return;
     const Surface& surface = form.Target();
     for (const Rect& area : areas)
       Blit_Surface(dc, surface, area, area.left - window->Origin_X(), area.top - window->Origin_Y());
     ::ReleaseDC(window->hwnd, dc);
+  }
+  // Wine draws nothing into a child of another program's window: there the areas go onto
+  // the screen, clipped to where the window is visible.
+  static bool Draws_Only_Own_Windows() {
+    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+  }
+  void Present_On_Screen(Native_Window& window, const std::vector<Rect>& areas) {
+    ::HDC own = ::GetDC(window.hwnd);
+    HRGN visible = CreateRectRgn(0, 0, 0, 0);
+    bool clipped = own && GetRandomRgn(own, visible, SYSRGN) == 1;
+    if (own) ::ReleaseDC(window.hwnd, own);
+    POINT origin{0, 0};
+    ClientToScreen(window.hwnd, &origin);
+    ::HDC screen = ::GetDC(nullptr);
+    if (clipped) SelectClipRgn(screen, visible);
+    const Surface& surface = window.form->Target();
+    for (const Rect& area : areas)
+      Blit_Surface(screen, surface, area, area.left - window.Origin_X() + origin.x, area.top - window.Origin_Y() + origin.y);
+    ::ReleaseDC(nullptr, screen);
+    DeleteObject(visible);
   }
   bool Embed(Form& form, HWND parent) override {
     Native_Window* window = Window_Of(form);
@@ -392,9 +417,11 @@ class Win32_Backend : public Backend {
     ::HDC dc = BeginPaint(window.hwnd, &paint);
     const RECT& r = paint.rcPaint;
     int x = window.Origin_X(), y = window.Origin_Y();
-    Blit_Surface(dc, window.form->Target(), {int(r.left) + x, int(r.top) + y, int(r.right) + x, int(r.bottom) + y},
-                 r.left, r.top);
+    Rect area{int(r.left) + x, int(r.top) + y, int(r.right) + x, int(r.bottom) + y};
+    bool on_screen = window.host && Draws_Only_Own_Windows();
+    if (!on_screen) Blit_Surface(dc, window.form->Target(), area, r.left, r.top);
     EndPaint(window.hwnd, &paint);
+    if (on_screen) Present_On_Screen(window, {area});
   }
 
   HINSTANCE instance_ = nullptr;
