@@ -118,7 +118,9 @@ HCURSOR Cursor_From_Image(const std::vector<unsigned char>& file, int hot_x, int
   ReleaseDC(nullptr, screen);
   if (!colour) return nullptr;
   std::memcpy(bits, pixels.data(), pixels.size() * sizeof(uint32_t));
-  HBITMAP mask = CreateBitmap(width, height, 1, 1, nullptr);
+  // The alpha channel shapes the pointer; the mask beside it only has to be there.
+  std::vector<uint16_t> mask_bits(size_t((width + 15) / 16) * size_t(height), 0);
+  HBITMAP mask = CreateBitmap(width, height, 1, 1, mask_bits.data());
   ICONINFO info{FALSE, DWORD(hot_x), DWORD(hot_y), mask, colour};
   HCURSOR cursor = CreateIconIndirect(&info);
   DeleteObject(mask);
