@@ -42,6 +42,8 @@ wine_session_start() {
     wine_registry >"$VORTAN_WINE_DIR/settings.reg"
     wine regedit /S "$VORTAN_WINE_DIR/settings.reg" </dev/null >/dev/null 2>&1
   fi
+  # Wine's services start here, with no pipe of a test to inherit.
+  wineboot </dev/null >/dev/null 2>&1
   wine "$VORTAN_WINE_DIR/vortan_wine_helper.exe" keep </dev/null >/dev/null 2>&1 &
   WINE_KEEPER_PID=$!
   export VORTAN_WINE_SESSION=1

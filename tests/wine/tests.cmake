@@ -5,13 +5,19 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
-file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp)
-list(FILTER unit_sources EXCLUDE REGEX "/linux_[^/]*_test\\.cpp$")
-add_executable(vortan_unit_tests ${unit_sources})
+# The Linux services' own tests (files, profiles, sound) stay out; the Windows services'
+# tests are in wine/unit.
+file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit/*.cpp)
+list(FILTER unit_sources EXCLUDE REGEX "/linux_[^/]*_test\\.cpp$|/temp_folder_posix\\.cpp$")
+list(FILTER unit_sources EXCLUDE REGEX "/platform/(files_services|profile_file)_test\\.cpp$")
+add_executable(vortan_unit_tests ${unit_sources} ${CMAKE_CURRENT_SOURCE_DIR}/wine/temp_folder_win32.cpp)
 target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake gtest_main)
 target_include_directories(vortan_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/unit)
 target_compile_definitions(vortan_unit_tests PRIVATE VORTAN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
-gtest_discover_tests(vortan_unit_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120)
+# A folder's POSIX permissions do not keep Windows from writing in it.
+gtest_discover_tests(vortan_unit_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST
+                     TEST_FILTER "-Settings.ReadOnlyFolderReportsFailureAndKeepsTheOldFile")
 
 # The helper program of the Wine tests: the keeper window and a host pane for the preview.
 add_executable(vortan_wine_helper WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/wine/wine_helper.cpp)

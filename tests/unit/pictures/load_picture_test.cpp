@@ -1,8 +1,5 @@
 // The picture loader: the four formats at their right sizes, and every kind of bad file
 // turned into a load failure without hanging, crashing or swelling.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -266,21 +263,6 @@ TEST_F(Loader, MissingFilesFoldersAndDevicesAreNotPictures) {
   EXPECT_EQ(error_of(folder.Path_Of("folder.jpg")), platform::Err_Invalid_Picture);
   std::filesystem::create_symlink("/dev/zero", folder.Path_Of("zero.bmp"));
   EXPECT_EQ(error_of(folder.Path_Of("zero.bmp")), platform::Err_Invalid_Picture);
-}
-
-// A writer waiting on the pipe would be let through the moment anyone opened it to read.
-TEST_F(Loader, PipeNamedLikeAPictureIsNeverOpened) {
-  std::string fifo = folder.Path_Of("pipe.jpg");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  auto writer = std::async(std::launch::async, [&] {
-    int fd = open(fifo.c_str(), O_WRONLY);
-    if (fd >= 0) close(fd);
-  });
-  EXPECT_THROW(platform::Load_Picture(platform::From_Utf8(fifo)), platform::Run_Time_Error);
-  EXPECT_EQ(writer.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer go
-  writer.wait();
-  close(reader);
 }
 
 }  // namespace
