@@ -99,3 +99,32 @@ peak=$(peak_heard)
 awk -v m="${peak:-0}" 'BEGIN{exit !(m > 0.3)}' || fail "the hour of WAV is silent (peak $peak)"
 [ $((long - short)) -lt 16384 ] || fail "the hour of WAV costs $(( (long - short) / 1024 )) MB more than a short one"
 pass "an hour of 8 kHz WAV plays in $(( long / 1024 )) MB, $(( (long - short) / 1024 )) MB over a short WAV"
+
+# A picture whose decode lasts until the decoder's deadline: a metafile of millions of
+# rectangles. A key during its decode ends the saver at once, and the decoder with it.
+le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
+le32() { le16 $(($1 & 65535)); le16 $((($1 >> 16) & 65535)); }
+{ le32 7; le16 0x041B; le16 900; le16 900; le16 100; le16 100; } >"$WORK/records"
+for _ in $(seq 22); do cat "$WORK/records" "$WORK/records" >"$WORK/twice"; mv "$WORK/twice" "$WORK/records"; done
+mkdir -p "$WORK/slow"
+{ le32 $((0x9AC6CDD7)); le16 0; le16 0; le16 0; le16 1000; le16 1000; le16 1000; le32 0
+  le16 $((0xCDD7 ^ 0x9AC6 ^ 1000 ^ 1000 ^ 1000))
+  le16 1; le16 9; le16 0x0300; le32 $((9 + $(stat -c %s "$WORK/records") / 2 + 3)); le16 0; le32 7; le16 0
+  cat "$WORK/records"; le32 3; le16 0; } >"$WORK/slow/b.wmf"
+"$IM_CONVERT" -size 64x64 xc:'#20A020' "$WORK/slow/a.bmp"
+write_settings "画像のﾌｫﾙﾀﾞ=$WORK/slow" "北上する速さ= 3000"
+export SDL_AUDIODRIVER=dummy
+start_vortan /s
+wait_window Vortan_Main 10 >/dev/null || fail "no saver window with a slow picture"
+saver=$(pgrep -P "$VORTAN_RUNNER" -x vortan)
+decoder=
+for _ in $(seq 200); do decoder=$(pgrep -P "$saver") && break; sleep 0.05; done
+[ -n "$decoder" ] || fail "the slow picture's decode never started"
+sleep 0.3
+xdotool key Escape
+[ "$(wait_exit 1)" = 0 ] || fail "a key during a slow decode did not end the saver within a second"
+# Dead is gone or a zombie (a container's first process may never reap it).
+alive() { local state; state=$(ps -o stat= -p "$1"); [ -n "$state" ] && [ "${state#Z}" = "$state" ]; }
+for _ in $(seq 20); do alive "$decoder" || break; sleep 0.05; done
+alive "$decoder" && fail "the decoder outlived the saver"
+pass "a key during a slow picture's decode ends the saver and its decoder"
