@@ -4,6 +4,7 @@ source "$(dirname "$0")/lib.sh"
 use_private_copy
 
 # No display, or one that is not there: a plain message and status 1 in every role.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 for display in unset :7391; do
   for role in /s /c /p "" /a; do
     if [ "$display" = unset ]; then env -u DISPLAY "$VORTAN" $role >"$WORK/out.log" 2>&1; status=$?
