@@ -121,9 +121,11 @@ TEST_F(Catalogue, DirPartIsTheFolderOfAPattern) {
 
 TEST_F(Catalogue, FolderAndFileTests) {
   folder.Folder("Pictures2");
+  folder.Folder("Holiday ");  // a name that really ends in a blank
   folder.Write("song.mp3");
   struct Case { Text path; int16_t folder_check, file_check; };
   for (const Case& c : {Case{folder.Text_Of("Pictures2"), True, False}, {folder.Text_Of("Pictures2") + u"   ", True, False},
+                        {folder.Text_Of("Holiday "), True, False}, {folder.Text_Of("Holiday"), False, False},
                         {folder.Text_Of("Pictures2/"), True, False}, {folder.Text_Of("Pictures"), False, False},
                         {folder.Text_Of("song.mp3"), False, True}, {folder.Text_Of("song.mp3/"), False, True},
                         {folder.Text_Of("missing.mp3"), False, False}, {u"/", True, False}}) {
