@@ -30,8 +30,11 @@
 #include <unistd.h>
 #include "linux_backend.h"
 #include "qt_controls.h"
+#include "settings_folder.h"
 #include "x11_desktop.h"
 #include "x11_desktop_picture.h"
+#include "x11_display_check.h"
+#include "x11_monitors.h"
 #include "x11_screen.h"
 
 namespace platform::linux_backend {
@@ -124,7 +127,6 @@ class Qt_Backend : public Backend {
  public:
   Qt_Backend(int argc, char** argv, const Start_Options& options)
       : argc_(argc), argv_(argv), hack_mode_(options.hack_mode) {
-    if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     controls_.Install_Font_Substitutes();
@@ -159,13 +161,8 @@ class Qt_Backend : public Backend {
     for (int i = 1; i < argc_; ++i) line += (i > 1 ? " " : "") + std::string(argv_[i]);
     return From_Utf8(line);
   }
-  Text App_Path() override {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe = n > 0 ? std::string(path, size_t(n)) : std::string(".");
-    size_t slash = exe.rfind('/');
-    return From_Utf8(slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : exe.substr(0, slash));
-  }
+  // The system's code takes the program's folder as the settings file's folder.
+  Text App_Path() override { return From_Utf8(settings_folder::Settings_Folder()); }
   QScreen* Primary() { return QGuiApplication::primaryScreen(); }
   // Device pixels of the primary monitor, or of the window hack mode draws in.
   int Screen_Width() override {
@@ -271,6 +268,7 @@ class Qt_Backend : public Backend {
       return;
     }
     bool full_screen = window->property("vortan_full_screen").toBool();
+    if (full_screen) monitor_covers::Cover_Other_Monitors(area);
     // Without a window manager a full-screen request does nothing: place it ourselves.
     window->setGeometry(area.left, area.top, area.Width(), area.Height());
     window->show();
@@ -405,6 +403,7 @@ class Qt_Backend : public Backend {
   bool Verify_Password(HWND, int&) override { return false; }
 
   [[noreturn]] void End_Program() override {
+    monitor_covers::End_Copies();
     std::fflush(nullptr);
     _exit(0);
   }
@@ -620,6 +619,7 @@ void Form_Window::closeEvent(QCloseEvent* event) {
 }  // namespace
 
 std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options& options) {
+  Require_Display();
   return std::make_unique<Qt_Backend>(argc, argv, options);
 }
 
