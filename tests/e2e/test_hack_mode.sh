@@ -25,8 +25,11 @@ inside=$(wait_for_pixels "$WORK/before.png" 200x140+210+160 "-gt 2000")
 pass "storm inside the given window ($inside pixels changed)"
 
 shot "$WORK/after.png"
+# The window's own place, with a border: what lies beyond must be as it was.
+read -r x y w h < <(xwininfo -id "$host" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+  /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x - 3, y - 3, w + 6, h + 6 }')
 outside=0
-for region in 640x150+0+0 640x170+0+310 200x160+0+150 200x160+440+150; do
+for region in 640x${y}+0+0 640x$((480 - y - h))+0+$((y + h)) ${x}x${h}+0+${y} $((640 - x - w))x${h}+$((x + w))+${y}; do
   outside=$((outside + $(changed_pixels "$WORK/before.png" "$WORK/after.png" "$region")))
 done
 [ "$outside" -lt 50 ] || fail "pixels outside the window changed ($outside)"
