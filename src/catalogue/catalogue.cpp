@@ -56,15 +56,26 @@ class Unplaced_Indices {
 
 }  // namespace
 
-int16_t Folder_Check(const Text& folder) {
-  int16_t found = False;
+namespace {
+
+bool Folder_Has_Entries(Text path) {
+  bool found = false;
   Resume_Next([&] {
-    Text path = Trim_Right_Blanks(folder);
     if (path.empty() || path.back() != Path_Separator) path += Path_Separator;
     Dir_Search search;
-    if (!search.First(path + u"*.*", Attr_Directory).empty()) found = True;
+    found = !search.First(path + u"*.*", Attr_Directory).empty();
   });
   return found;
+}
+
+}  // namespace
+
+int16_t Folder_Check(const Text& folder) {
+  // Blanks typed after a folder's name do not matter; but where the file system keeps
+  // blanks at the end of a name, a folder really named so is found as it is written.
+  Text trimmed = Trim_Right_Blanks(folder);
+  bool found = Folder_Has_Entries(trimmed) || (trimmed != folder && Folder_Has_Entries(folder));
+  return found ? True : False;
 }
 
 int16_t File_Check(const Text& path) {

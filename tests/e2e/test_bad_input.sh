@@ -4,6 +4,7 @@ source "$(dirname "$0")/lib.sh"
 use_private_copy
 
 # No display, or one that is not there: a plain message and status 1 in every role.
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 for display in unset :7391; do
   for role in /s /c /p "" /a; do
     if [ "$display" = unset ]; then env -u DISPLAY "$VORTAN" $role >"$WORK/out.log" 2>&1; status=$?
@@ -57,3 +58,74 @@ red=${previews[0]} blue=${previews[1]}
 [ "${red%%,*}" -gt 180 ] && [ "${red##*,}" -lt 60 ] || fail "the first entry, A.bmp, previews $red"
 [ "${blue%%,*}" -lt 60 ] && [ "${blue##*,}" -gt 180 ] || fail "the second entry, a.bmp, previews $blue"
 pass "A.bmp and a.bmp are listed as themselves and preview their own files"
+
+# Music files by content. The output is SDL's disk driver, listened to with sox.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
+peak_heard() { sox -t raw -r 44100 -e signed -b 16 -c 2 "$WORK/out.raw" -n stat 2>&1 | awk '/^Maximum amplitude/{print $3}'; }
+# The saver's peak memory (kB) after $1 seconds of music, ended with a key.
+saver_with_music() {
+  local seconds=$1 case=$2 pid peak
+  rm -f "$WORK/out.raw"
+  start_vortan /s
+  wait_window Vortan_Main 5 >/dev/null || fail "no saver window $case"
+  pid=$(pgrep -P "$VORTAN_RUNNER" -x vortan)
+  sleep "$seconds"
+  peak=$(awk '/^VmHWM/{print $2}' "/proc/$pid/status")
+  xdotool key Escape
+  [ "$(wait_exit 3)" = 0 ] || fail "the saver did not end on a key $case"
+  echo "$peak"
+}
+
+# A tracker module named as a WAV, and a WAV named as an MP3: "cannot play", silent.
+{ printf 'loop'; head -c 38 /dev/zero; printf '\x00\x10\x00\x40\x00\x00\x00\x01'; head -c 900 /dev/zero
+  printf '\x01\x7f'; head -c 128 /dev/zero; printf 'M.K.\x01\xac\x10\x00'; head -c 1020 /dev/zero
+  for _ in $(seq 8); do printf '\x7f\x7f\x80\x80'; done; } >"$WORK/x.wav"
+sox -q -n -r 44100 -c 2 -b 16 "$WORK/tone.wav" synth 0.5 square 441 vol 0.4
+cp "$WORK/tone.wav" "$WORK/tone.mp3"
+for music in "$WORK/x.wav" "$WORK/tone.mp3"; do
+  write_settings "BGM区分= 2" "BGMﾌｧｲﾙ=$music"
+  saver_with_music 1 "with $music" >/dev/null
+  peak=$(peak_heard)
+  awk -v m="${peak:-0}" 'BEGIN{exit !(m < 0.01)}' || fail "$music was played (peak $peak)"
+done
+pass "a module named .wav and a WAV named .mp3 are not played"
+
+# An hour of 8 kHz WAV plays, streamed: the saver holds no more memory than with a short one.
+sox -q -n -r 8000 -c 1 -b 16 "$WORK/hour.wav" synth 3600 sine 440 vol 0.5
+write_settings "BGM区分= 2" "BGMﾌｧｲﾙ=$WORK/tone.wav"
+short=$(saver_with_music 1 "with a short WAV")
+write_settings "BGM区分= 2" "BGMﾌｧｲﾙ=$WORK/hour.wav"
+long=$(saver_with_music 1 "with an hour of WAV")
+peak=$(peak_heard)
+awk -v m="${peak:-0}" 'BEGIN{exit !(m > 0.3)}' || fail "the hour of WAV is silent (peak $peak)"
+[ $((long - short)) -lt 16384 ] || fail "the hour of WAV costs $(( (long - short) / 1024 )) MB more than a short one"
+pass "an hour of 8 kHz WAV plays in $(( long / 1024 )) MB, $(( (long - short) / 1024 )) MB over a short WAV"
+
+# A picture whose decode lasts until the decoder's deadline: a metafile of millions of
+# rectangles. A key during its decode ends the saver at once, and the decoder with it.
+le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
+le32() { le16 $(($1 & 65535)); le16 $((($1 >> 16) & 65535)); }
+{ le32 7; le16 0x041B; le16 900; le16 900; le16 100; le16 100; } >"$WORK/records"
+for _ in $(seq 22); do cat "$WORK/records" "$WORK/records" >"$WORK/twice"; mv "$WORK/twice" "$WORK/records"; done
+mkdir -p "$WORK/slow"
+{ le32 $((0x9AC6CDD7)); le16 0; le16 0; le16 0; le16 1000; le16 1000; le16 1000; le32 0
+  le16 $((0xCDD7 ^ 0x9AC6 ^ 1000 ^ 1000 ^ 1000))
+  le16 1; le16 9; le16 0x0300; le32 $((9 + $(stat -c %s "$WORK/records") / 2 + 3)); le16 0; le32 7; le16 0
+  cat "$WORK/records"; le32 3; le16 0; } >"$WORK/slow/b.wmf"
+"$IM_CONVERT" -size 64x64 xc:'#20A020' "$WORK/slow/a.bmp"
+write_settings "画像のﾌｫﾙﾀﾞ=$WORK/slow" "北上する速さ= 3000"
+export SDL_AUDIODRIVER=dummy
+start_vortan /s
+wait_window Vortan_Main 10 >/dev/null || fail "no saver window with a slow picture"
+saver=$(pgrep -P "$VORTAN_RUNNER" -x vortan)
+decoder=
+for _ in $(seq 200); do decoder=$(pgrep -P "$saver") && break; sleep 0.05; done
+[ -n "$decoder" ] || fail "the slow picture's decode never started"
+sleep 0.3
+xdotool key Escape
+[ "$(wait_exit 1)" = 0 ] || fail "a key during a slow decode did not end the saver within a second"
+# Dead is gone or a zombie (a container's first process may never reap it).
+alive() { local state; state=$(ps -o stat= -p "$1"); [ -n "$state" ] && [ "${state#Z}" = "$state" ]; }
+for _ in $(seq 20); do alive "$decoder" || break; sleep 0.05; done
+alive "$decoder" && fail "the decoder outlived the saver"
+pass "a key during a slow picture's decode ends the saver and its decoder"

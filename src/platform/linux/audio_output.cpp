@@ -7,11 +7,11 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include "sound_content.h"
 
 namespace platform::linux_audio {
 namespace {
 
-constexpr int Sound_Channel = 0;  // reserved for the sound player
 constexpr int Chunk_Frames = 2048;
 
 }  // namespace
@@ -53,7 +53,6 @@ bool Audio_Output::Ready() {
       if (Mix_OpenAudioDevice(Sample_Rate, AUDIO_S16SYS, Channels, Chunk_Frames, nullptr, 0) == 0) {
         state_ = State::Open;
         Mix_Init(MIX_INIT_MP3);
-        Mix_ReserveChannels(1);
         Mix_SetPostMix(&Audio_Output::Post_Mix, this);
       } else {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -83,24 +82,29 @@ void Audio_Output::Post_Mix(void* self, uint8_t* stream, int bytes) {
 
 bool Audio_Output::Play_Sound(const std::string& path, bool loop, bool wait) {
   Stop_Sound();
-  if (!Ready()) return false;
+  if (!Ready() || !Holds_Riff_Wave(path)) return false;
   {
     Quiet_Stderr quiet;
-    sound_ = Mix_LoadWAV(path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    sound_ = file ? Mix_LoadMUSType_RW(file, MUS_WAV, SDL_TRUE) : nullptr;
   }
   if (!sound_) return false;
-  if (Mix_PlayChannel(Sound_Channel, sound_, loop ? -1 : 0) < 0) {
+  if (Mix_PlayMusic(sound_, loop ? -1 : 1) != 0) {
     Stop_Sound();
     return false;
   }
-  while (wait && Mix_Playing(Sound_Channel)) SDL_Delay(10);
+  music_owner = &sound_;
+  while (wait && music_owner == &sound_ && Mix_PlayingMusic()) SDL_Delay(10);
   return true;
 }
 
 void Audio_Output::Stop_Sound() {
   if (!sound_) return;
-  Mix_HaltChannel(Sound_Channel);
-  Mix_FreeChunk(sound_);
+  if (music_owner == &sound_) {
+    Mix_HaltMusic();
+    music_owner = nullptr;
+  }
+  Mix_FreeMusic(sound_);
   sound_ = nullptr;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
+struct _Mix_Music;  // SDL_mixer's Mix_Music
 
 namespace platform::linux_audio {
 
@@ -52,7 +52,9 @@ class Audio_Output {
   // The music slot plays one file at a time; this names the device that last started one.
   const void* music_owner = nullptr;
 
-  // The sound player: one sound at a time, once or looped; `wait` returns when it has ended.
+  // The sound player: one RIFF WAVE sound at a time, once or looped; `wait` returns when it
+  // has ended. The sound is streamed from its file through the music slot, so that its
+  // length costs no memory and a loop has no gap; anything else is refused, silent.
   bool Play_Sound(const std::string& path, bool loop, bool wait);
   void Stop_Sound();
 
@@ -62,7 +64,7 @@ class Audio_Output {
   enum class State { Untried, Open, Absent } state_ = State::Untried;
   std::mutex sources_mutex_;
   std::vector<Sample_Source*> sources_;
-  Mix_Chunk* sound_ = nullptr;
+  _Mix_Music* sound_ = nullptr;
 };
 
 }  // namespace platform::linux_audio

@@ -1,8 +1,9 @@
-// The "MPEGVideo" device: one music file (MP3, WAV, Ogg, ...) played through SDL2_mixer's
-// music slot. Positions are in milliseconds.
+// The "MPEGVideo" device: one MPEG audio file played through SDL2_mixer's music slot, which
+// streams it. Positions are in milliseconds.
 #include <SDL_mixer.h>
 #include "mci_devices.h"
 #include "mci_errors.h"
+#include "sound_content.h"
 
 namespace platform::mci {
 
@@ -76,10 +77,13 @@ std::unique_ptr<Device> Open_Mpeg_Video(linux_audio::Audio_Output& output, const
     error = No_Audio_Device;
     return nullptr;
   }
+  // Only MPEG audio reaches the MP3 decoder: the mixer would take other content for
+  // whatever it resembles, a tracker module for one.
   Mix_Music* music = nullptr;
-  {
+  if (linux_audio::Holds_Mpeg_Audio(path)) {
     Quiet_Stderr quiet;  // the MP3 decoder reports a damaged file there
-    music = Mix_LoadMUS(path.c_str());
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    music = file ? Mix_LoadMUSType_RW(file, MUS_MP3, SDL_TRUE) : nullptr;
   }
   if (!music) {
     error = Cannot_Open_File;

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include "../common/session.h"
+#include "../pump.h"
 #include "pictures_decode.h"
 
 namespace platform::picture_decoding {
@@ -43,15 +45,26 @@ bool Write_All(int fd, const void* data, size_t size) {
 
 enum class Wait { Ready, Closed, Late };
 
+// A decode that takes a while must not hold up the program: once it has lasted Quiet_Wait,
+// pending messages are pumped whenever the pipe stays quiet for a slice, as the program's
+// own long work pumps, so timers tick and a key or click can end the saver meanwhile (the
+// child dies with the program). A quick decode, and rows that keep coming, are never
+// interrupted.
+constexpr auto Quiet_Wait = std::chrono::milliseconds(30);
+constexpr int Pump_Slice_Ms = 10;
+
 // Waits until the pipe has something to read, or the writer has closed it, or time is up.
 Wait Wait_Readable(int fd, Clock::time_point deadline) {
+  Clock::time_point started = deadline - std::chrono::seconds(Picture_Decode_Seconds);
   for (;;) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    Clock::time_point now = Clock::now();
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
     if (left <= 0) return Wait::Late;
     pollfd waiting{fd, POLLIN, 0};
-    int ready = poll(&waiting, 1, int(std::min<long long>(left, 1000)));
+    int ready = poll(&waiting, 1, int(std::min<long long>(left, Pump_Slice_Ms)));
     if (ready < 0 && errno != EINTR) return Wait::Closed;
     if (ready > 0) return Wait::Ready;
+    if (ready == 0 && now - started >= Quiet_Wait && !Current_Session().loaded_forms.empty()) Do_Events();
   }
 }
 

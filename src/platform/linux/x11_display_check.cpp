@@ -7,10 +7,20 @@
 
 namespace platform::linux_backend {
 
-void Require_Display() {
-  // Qt's other platforms (offscreen, for the widget tests) need no X display.
+namespace {
+
+// Qt goes to the X server unless it is told to use another platform or may find Wayland.
+bool Toolkit_Needs_X() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0) return;
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  bool other_platform = platform && *platform && std::strncmp(platform, "xcb", 3) != 0;
+  return !other_platform && !(wayland && *wayland);
+}
+
+}  // namespace
+
+void Require_Display() {
+  if (!Toolkit_Needs_X()) return;
   const char* name = std::getenv("DISPLAY");
   Display* display = name && *name ? XOpenDisplay(name) : nullptr;
   if (display) {

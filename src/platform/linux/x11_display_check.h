@@ -4,9 +4,8 @@
 
 namespace platform::linux_backend {
 
-// Ends the program with status 1 and "vortan: cannot open display NAME" on stderr when
-// DISPLAY is unset or names a display that cannot be opened, unless Qt is told to use a
-// platform other than X11.
+// Ends the program with status 1 and "vortan: cannot open display NAME" on stderr when the
+// toolkit is to use X and DISPLAY is unset or names a display that cannot be opened.
 void Require_Display();
 
 }  // namespace platform::linux_backend

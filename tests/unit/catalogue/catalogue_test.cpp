@@ -130,13 +130,18 @@ TEST_F(Catalogue, DirPartIsTheFolderOfAPattern) {
 
 TEST_F(Catalogue, FolderAndFileTests) {
   folder.Folder("Pictures2");
+  folder.Folder("Holiday ");  // a name that really ends in a blank
   folder.Write("song.mp3");
   struct Case { Text path; int16_t folder_check, file_check; };
   const Text separator(1, platform::Path_Separator);
-  for (const Case& c : {Case{folder.Text_Of("Pictures2"), True, False}, {folder.Text_Of("Pictures2") + u"   ", True, False},
-                        {folder.Text_Of("Pictures2") + separator, True, False}, {folder.Text_Of("Pictures"), False, False},
-                        {folder.Text_Of("song.mp3"), False, True}, {folder.Text_Of("song.mp3") + separator, False, True},
-                        {folder.Text_Of("missing.mp3"), False, False}, {separator, True, False}}) {
+  std::vector<Case> cases = {{folder.Text_Of("Pictures2"), True, False}, {folder.Text_Of("Pictures2") + u"   ", True, False},
+                             {folder.Text_Of("Pictures2") + separator, True, False}, {folder.Text_Of("Pictures"), False, False},
+                             {folder.Text_Of("song.mp3"), False, True}, {folder.Text_Of("song.mp3") + separator, False, True},
+                             {folder.Text_Of("missing.mp3"), False, False}, {separator, True, False}};
+  // Where the file system keeps a name's last blank (Windows drops it when the folder is made).
+  if (!std::filesystem::exists(Temp_Folder::Native(folder.Path_Of("Holiday"))))
+    cases.insert(cases.end(), {{folder.Text_Of("Holiday "), True, False}, {folder.Text_Of("Holiday"), False, False}});
+  for (const Case& c : cases) {
     EXPECT_EQ(Folder_Check(c.path), c.folder_check) << platform::To_Utf8(c.path);
     EXPECT_EQ(File_Check(c.path), c.file_check) << platform::To_Utf8(c.path);
   }

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Peak memory of "/s" and its time to the window with a short WAV and with hour-long WAVs
+# (44.1 kHz stereo and 8 kHz mono) as the music file. Prints figures, tests nothing.
+# Usage: bench/wav_memory.sh path/to/vortan
+set -u
+vortan="$(readlink -f "${1:?path to vortan}")"
+work=$(mktemp -d)
+n=180
+while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+export DISPLAY=":$n" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+cp "$vortan" "$work/vortan"
+sox -q -n -r 44100 -c 2 -b 16 "$work/short.wav" synth 1 sine 440
+sox -q -n -r 44100 -c 2 -b 16 "$work/hour-44k.wav" synth 3600 sine 440
+sox -q -n -r 8000 -c 1 -b 16 "$work/hour-8k.wav" synth 3600 sine 440
+for music in short.wav hour-44k.wav hour-8k.wav; do
+  printf '[Section]\r\nBGM\x8b\xe6\x95\xaa= 2\r\nBGM\xcc\xa7\xb2\xd9=%s\r\n' "$work/$music" >"$work/Vortan.ini"
+  start=$(date +%s%N)
+  "$work/vortan" /s >/dev/null 2>&1 &
+  pid=$!
+  until xdotool search --onlyvisible --name '^Vortan_Main$' >/dev/null 2>&1; do sleep 0.01; done
+  shown=$(( ($(date +%s%N) - start) / 1000000 ))
+  sleep 3
+  peak=$(awk '/^VmHWM/{print $2}' "/proc/$pid/status")
+  xdotool key Escape
+  wait "$pid"
+  printf '%-13s %5d MB file  window after %4d ms  peak memory %4d MB\n' "$music" \
+    $(( $(stat -c %s "$work/$music") >> 20 )) "$shown" $(( peak / 1024 ))
+done
