@@ -89,6 +89,7 @@ class Win32_Backend : public Backend {
     instance_ = GetModuleHandleW(nullptr);
     Register_Classes();
     QueryPerformanceFrequency(&frequency_);
+    under_wine_ = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     timeBeginPeriod(1);  // Sleep keeps to the millisecond while the frames are paced
   }
   ~Win32_Backend() override { timeEndPeriod(1); }
@@ -243,10 +244,7 @@ class Win32_Backend : public Backend {
   }
   // Wine draws nothing into a child of another program's window: there the areas go onto
   // the screen, clipped to where the window is visible.
-  static bool Draws_Only_Own_Windows() {
-    static const bool wine = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    return wine;
-  }
+  bool Draws_Only_Own_Windows() const { return under_wine_; }
   void Present_On_Screen(Native_Window& window, const std::vector<Rect>& areas) {
     ::HDC own = ::GetDC(window.hwnd);
     HRGN visible = CreateRectRgn(0, 0, 0, 0);
@@ -426,6 +424,7 @@ class Win32_Backend : public Backend {
 
   HINSTANCE instance_ = nullptr;
   LARGE_INTEGER frequency_{};
+  bool under_wine_ = false;
   ::HWND owner_ = nullptr;
   std::map<Form*, std::unique_ptr<Native_Window>> windows_;
   std::deque<Input_Event> input_;
