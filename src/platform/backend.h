@@ -76,6 +76,10 @@ class Backend {
   virtual int Platform_Id() = 0;
   virtual void Screen_Saver_State(unsigned action, unsigned param) = 0;
   virtual bool Verify_Password(HWND window, int& accepted) = 0;
+  virtual bool Change_Password(const char* registry_key, HWND window, int& result) {
+    (void)registry_key; (void)window; (void)result;
+    return false;
+  }
 
   [[noreturn]] virtual void End_Program() = 0;
 

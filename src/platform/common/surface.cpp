@@ -5,10 +5,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <sys/mman.h>
 #include <utility>
 #include "../backend.h"
 #include "session.h"
+#include "system_pages.h"
 
 namespace platform {
 
@@ -36,10 +36,9 @@ std::shared_ptr<Pixel[]> Allocate_Pixels(size_t count, bool& zeroed) {
   size_t bytes = count * sizeof(Pixel);
   zeroed = false;
   if (bytes >= Mapped_From) {
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (memory != MAP_FAILED) {
+    if (void* memory = system_pages::Allocate_Zeroed(bytes)) {
       zeroed = true;
-      return std::shared_ptr<Pixel[]>(static_cast<Pixel*>(memory), [bytes](Pixel* p) { munmap(p, bytes); });
+      return std::shared_ptr<Pixel[]>(static_cast<Pixel*>(memory), [bytes](Pixel* p) { system_pages::Free(p, bytes); });
     }
   }
   return std::make_shared_for_overwrite<Pixel[]>(count);
