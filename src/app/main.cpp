@@ -1,17 +1,73 @@
-// The program's entry: starts the Linux backends, runs Main, then the forms' message loop.
+// The program's entry on Linux: the front door reads its own switches, starts the backends
+// in the way they ask for, runs Main with the rest, then the forms' message loop.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
 #include "../platform/backend.h"
+#include "../platform/linux/front_door.h"
 #include "../platform/linux/linux_backend.h"
 #include "../platform/linux/mci_linux.h"
+#include "../platform/linux/settings_folder.h"
+#include "../platform/linux/termination.h"
+#include "../platform/linux/x11_monitors.h"
 #include "../platform/multimedia.h"
 #include "../platform/pump.h"
+#include "../platform/text.h"
 #include "../startup/vortan_b.h"
 
+namespace {
+
+using namespace platform;
+
+// The arguments the toolkit and Main see: the program's name and what the front door left.
+struct Passed_On {
+  std::vector<std::string> texts;
+  std::vector<char*> pointers;
+
+  Passed_On(const char* program, const std::vector<std::string>& rest) : texts{program} {
+    texts.insert(texts.end(), rest.begin(), rest.end());
+    for (std::string& text : texts) pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+  }
+  int Count() const { return int(texts.size()); }
+};
+
+// Help, the version or a refusal end the program before any display is needed.
+int Answer_Without_Running(const front_door::Reading& reading) {
+  if (reading.outcome == front_door::Reading::Show_Help) std::fputs(front_door::Help_Text().c_str(), stdout);
+  if (reading.outcome == front_door::Reading::Show_Version)
+    std::printf("vortan %s\n", front_door::Version_Text().c_str());
+  if (reading.outcome != front_door::Reading::Refuse) return 0;
+  std::fprintf(stderr, "vortan: %s\nTry 'vortan --help' for more.\n", reading.error.c_str());
+  return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  auto backend = platform::linux_backend::Start(argc, argv);
-  platform::Install_Backend(backend.get());
-  auto multimedia = platform::linux_multimedia::Start();
-  platform::Install_Multimedia(multimedia.get());
+  linux_backend::Catch_Termination_Signals();
+  front_door::Reading reading = front_door::Read_Arguments(std::vector<std::string>(argv + 1, argv + argc),
+                                                           std::getenv("XSCREENSAVER_WINDOW"));
+  if (reading.outcome != front_door::Reading::Run) return Answer_Without_Running(reading);
+  const front_door::Run_Choices& run = reading.run;
+  front_door::Apply_Settings(run, From_Utf8(settings_folder::Settings_Folder() + "/Vortan.ini"));
+
+  linux_backend::monitor_covers::Set_Copy_Arguments(front_door::Copy_Arguments(run));
+
+  Passed_On passed_on(argv[0], run.passed_on);
+  int count = passed_on.Count();
+  auto backend = linux_backend::Start(count, passed_on.pointers.data(), run.start);
+  Install_Backend(backend.get());
+  auto multimedia = linux_multimedia::Start();
+  Install_Multimedia(multimedia.get());
+  // Closing the devices stops the music and the CD; the X server takes back the screen.
+  linux_backend::On_Termination([&multimedia] {
+    linux_backend::monitor_covers::End_Copies();
+    Install_Multimedia(nullptr);
+    multimedia.reset();
+  });
   vortan::Program_Forms forms;
   vortan::Main(forms);
-  platform::Run_Message_Loop();
+  Run_Message_Loop();
 }

@@ -45,6 +45,19 @@ class Backend {
     for (const Rect& area : areas) box = Union(box, area);
     if (!box.Empty()) Present(form, box);
   }
+  // A backend whose display copies blocks within a form's window itself: the surface holds
+  // each copy already, the window gets it without its pixels being sent. Otherwise the
+  // copied area is presented from the surface like any other drawing.
+  virtual bool Copies_On_Screen(Form& form) { (void)form; return false; }
+  virtual void Copy_On_Screen(Form& form, const Rect& from, int to_x, int to_y) {
+    (void)form; (void)from; (void)to_x; (void)to_y;
+  }
+  // A frame's end: Flush_Frame sends what was presented; Wait_Frame_Read returns once the
+  // display has read the surface's memory, which may then change again.
+  virtual void Flush_Frame() {}
+  virtual void Wait_Frame_Read() {}
+  // Memory for the screen surface that the display reads without a copy; null: the layer's own.
+  virtual Pixel* Screen_Memory(int width, int height) { (void)width; (void)height; return nullptr; }
   virtual bool Embed(Form& form, HWND parent) = 0;
   virtual void Set_Pointer_Hidden(bool hidden) = 0;
 

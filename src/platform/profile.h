@@ -19,8 +19,25 @@ int32_t GetPrivateProfileStringA(Text_View app_name, Text_View key_name, Text_Vi
 // the end of its section, or the section at the end of the file, or creating the file;
 // every other line stays as it was. The file is replaced whole, never left half written.
 // Answers 0, leaving the file as it was, when a name or the value holds CR or LF or a
-// character the code page lacks, or the file cannot be read or replaced; else nonzero.
+// character the code page lacks, or the file cannot be read or replaced (a read-only file
+// is never replaced); else nonzero.
 int32_t WritePrivateProfileStringA(Text_View app_name, Text_View key_name, Text_View string,
                                    Text_View file_name);
+
+// Makes the writes of its lifetime one change of each file they write: they are answered
+// at once and kept in memory, and Commit replaces each file once with all of them. A write
+// the batch refuses spoils the whole batch: Commit then writes nothing. A batch that is not
+// committed changes no file. Reads inside the batch see its writes. One batch at a time.
+class Profile_Batch {
+ public:
+  Profile_Batch();
+  ~Profile_Batch();
+  Profile_Batch(const Profile_Batch&) = delete;
+  Profile_Batch& operator=(const Profile_Batch&) = delete;
+
+  // Answers whether every write of the batch was taken and every file now holds them all;
+  // when not, each file that was not replaced is as it was before the batch.
+  bool Commit();
+};
 
 }  // namespace platform

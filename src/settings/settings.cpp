@@ -44,6 +44,14 @@ void Read_Number_Key(const Text& key, int16_t fallback, int16_t& variable, const
   });
 }
 
+// Reading takes the blanks around a value away and one pair of quotes with them: a text
+// that starts or ends in a blank is stored in quotes, so that it reads back whole.
+Text Stored_Text(const Text& value) {
+  auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+  if (!value.empty() && (blank(value.front()) || blank(value.back()))) return u'"' + value + u'"';
+  return value;
+}
+
 void Clear_Music_File() {
   Sound_02.BGM_File.clear();
   if (Sound_02.BGM_Kind == 2) Sound_02.BGM_Kind = 0;
@@ -95,6 +103,7 @@ void Load_Settings() {
 }
 
 bool Save_Settings(const Text& folder_path, const Text& bgm_repeat, int hs_speed) {
+  Profile_Batch batch;  // the keys reach the file in one change, all of them or none
   Text file;
   Resume_Next([&] { file = Settings_File(); });
   bool all_written = true;
@@ -106,7 +115,7 @@ bool Save_Settings(const Text& folder_path, const Text& bgm_repeat, int hs_speed
   write(Key_Pic_Change, [] { return Str(Vortan_B.Pic_Change); });
   write(Key_Pic_Size, [] { return Str(Vortan_B.Pic_Size); });
   Vortan_B.Pic_Folder = folder_path;
-  write(Key_Pic_Folder, [] { return Vortan_B.Pic_Folder; });
+  write(Key_Pic_Folder, [] { return Stored_Text(Vortan_B.Pic_Folder); });
   for (int k = 0; k <= 3; ++k) write(Kind_Key(k), [k] { return Str(Vortan_B.Pic_Kind[k]); });
   write(Key_BGM_Kind, [] { return Str(Sound_02.BGM_Kind); });
   Resume_Next([&] {
@@ -114,9 +123,9 @@ bool Save_Settings(const Text& folder_path, const Text& bgm_repeat, int hs_speed
     Sound_02.BGM_Rpt = track ? CInt(*track) : 0;
   });
   write(Key_BGM_Rpt, [] { return Str(Sound_02.BGM_Rpt); });
-  write(Key_BGM_File, [] { return Sound_02.BGM_File; });
+  write(Key_BGM_File, [] { return Stored_Text(Sound_02.BGM_File); });
   write(Key_North_Speed, [&] { return Str(hs_speed); });
-  return all_written;
+  return all_written && batch.Commit();
 }
 
 }  // namespace vortan

@@ -15,8 +15,9 @@ bool Ini_Write(const platform::Text& section, const platform::Text& key, const p
 platform::Text Settings_File();
 
 void Load_Settings();
-// Writes every key from the shared state and the three dialog controls it reads; answers
-// whether every key reached the file.
+// Writes every key from the shared state and the three dialog controls it reads, in one
+// replace of the file: all of them or, when one cannot be written, none. Answers whether
+// every key reached the file.
 bool Save_Settings(const platform::Text& folder_path, const platform::Text& bgm_repeat, int hs_speed);
 
 }  // namespace vortan

@@ -4,7 +4,7 @@
 WINE_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 # Wine's settings for tests: no window manager to wait for (hiding a full-screen window
-# otherwise takes two seconds) and no crash dialog.
+# otherwise takes two seconds), no crash dialog, and captions in a font with Japanese.
 wine_registry() {
   cat <<'REG'
 REGEDIT4
@@ -14,6 +14,9 @@ REGEDIT4
 
 [HKEY_CURRENT_USER\Software\Wine\WineDbg]
 "ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Tahoma"="IPAPGothic"
 REG
 }
 
@@ -37,8 +40,8 @@ wine_session_start() {
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
   wineserver -p </dev/null >/dev/null 2>&1 &
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i </dev/null >/dev/null 2>&1
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i </dev/null >/dev/null 2>&1
+  if ! wine_registry | cmp -s - "$VORTAN_WINE_DIR/settings.reg"; then
     wine_registry >"$VORTAN_WINE_DIR/settings.reg"
     wine regedit /S "$VORTAN_WINE_DIR/settings.reg" </dev/null >/dev/null 2>&1
   fi

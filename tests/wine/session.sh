@@ -9,3 +9,4 @@ WINE_LIB_SESSION_ONLY=1 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 WINE_OWN_DISPLAY=1 wine_session_start "$build/wine"
 trap wine_session_stop EXIT
 "$@"
+exit $?

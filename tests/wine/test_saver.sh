@@ -7,7 +7,7 @@ sleep 0.3
 shot "$WORK/before.png"
 start_vortan /s
 wait_window Vortan_Main >/dev/null || fail "no saver window"
-sleep 0.3
+# At once: large blocks far out on their circles reach the corners within a few frames.
 shot "$WORK/start.png"
 corners=$(( $(changed_pixels "$WORK/before.png" "$WORK/start.png" 40x40+0+0) +
             $(changed_pixels "$WORK/before.png" "$WORK/start.png" 40x40+760+0) ))

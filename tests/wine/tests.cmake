@@ -10,9 +10,9 @@ include(GoogleTest)
 file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit/*.cpp)
 list(FILTER unit_sources EXCLUDE REGEX "/linux_[^/]*_test\\.cpp$|/temp_folder_posix\\.cpp$")
-list(FILTER unit_sources EXCLUDE REGEX "/platform/(files_services|profile_file)_test\\.cpp$")
+list(FILTER unit_sources EXCLUDE REGEX "/platform/(files_services|profile_file)_test\\.cpp$|/unit/front_door/")
 add_executable(vortan_unit_tests ${unit_sources} ${CMAKE_CURRENT_SOURCE_DIR}/wine/temp_folder_win32.cpp)
-target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake gtest_main)
+target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake vortan_platform_win32 gtest_main)
 target_include_directories(vortan_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/unit)
 target_compile_definitions(vortan_unit_tests PRIVATE VORTAN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 # A folder's POSIX permissions do not keep Windows from writing in it.

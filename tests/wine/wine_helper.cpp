@@ -3,6 +3,7 @@
 //   desktop                   a full-screen window titled "desktop" with a colourful pattern
 //   host <x> <y> <w> <h> <file>  a grey window titled "host_pane"; writes its handle (decimal)
 //                             to <file> and destroys itself once <file>.close exists
+//   crash                     writes through a null pointer, as a program fault would
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -105,6 +106,10 @@ int main() {
     std::fprintf(out, "%lld\n", static_cast<long long>(reinterpret_cast<intptr_t>(window)));
     std::fclose(out);
     return Run_Loop();
+  }
+  if (mode == L"crash") {
+    volatile int* nowhere = nullptr;
+    *nowhere = 1;
   }
   return 1;
 }

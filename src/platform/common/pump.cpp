@@ -6,14 +6,10 @@
 #include "session.h"
 
 namespace platform {
-namespace {
 
-long long Now_Ms() { return (long long)(Current_Backend().Clock_Ns() / 1000000); }
-
-void Paint_And_Present() {
+bool Present_Screen_Areas() {
   Session& session = Current_Session();
-  for (Form* form : session.loaded_forms) form->Paint_Pending();
-  if (session.screen_dirty.Empty()) return;
+  if (session.screen_dirty.Empty()) return false;
   Rect dirty = session.screen_dirty;
   std::vector<Rect> areas;
   areas.swap(session.screen_dirty_areas);
@@ -35,13 +31,31 @@ void Paint_And_Present() {
     }
     shown = true;
   }
+  return shown;
+}
+
+namespace {
+
+long long Now_Ms() { return (long long)(Current_Backend().Clock_Ns() / 1000000); }
+
+void Paint_And_Present() {
+  Session& session = Current_Session();
+  for (Form* form : session.loaded_forms) form->Paint_Pending();
+  bool shown = Present_Screen_Areas();
+  shown = session.screen_copied || shown;
+  session.screen_copied = false;
   if (!shown) return;
-  // The pump returns once the frame has had its time on the display.
+  Backend& backend = Current_Backend();
+  backend.Flush_Frame();
+  // Frames keep to a fixed schedule, so a late wake-up does not push back every later
+  // frame; after a long stall the schedule starts again from now. Only a press cuts the
+  // wait short (moves come in floods and must not speed the frames up).
   uint64_t frame_ns = uint64_t(1e9 / std::max(backend.Refresh_Rate(), 1.0));
-  uint64_t due = session.last_frame_ns + frame_ns;
-  // No early wake here: a flood of mouse moves must not speed up the frames.
-  if (due > backend.Clock_Ns()) backend.Sleep_Until(due);
-  session.last_frame_ns = backend.Clock_Ns();
+  uint64_t now = backend.Clock_Ns();
+  if (session.next_frame_ns == 0 || now > session.next_frame_ns + frame_ns) session.next_frame_ns = now;
+  if (session.next_frame_ns > now) backend.Sleep_Until_Press(session.next_frame_ns);
+  session.next_frame_ns += frame_ns;
+  backend.Wait_Frame_Read();
 }
 
 void Deliver_Posted_Closes() {

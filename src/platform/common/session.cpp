@@ -55,6 +55,27 @@ void Mark_Screen_Dirty(const Rect& area) {
   if (session.screen_dirty_areas.size() < Max_Dirty_Areas) session.screen_dirty_areas.push_back(area);
 }
 
+Form* Screen_Copy_Form(const Rect& from, const Rect& to) {
+  Session& session = Current_Session();
+  Backend& backend = Current_Backend();
+  auto inside = [](const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+  };
+  for (auto it = session.loaded_forms.rbegin(); it != session.loaded_forms.rend(); ++it) {
+    Form* form = *it;
+    if (!form->Shown() || form->Embedded()) continue;
+    Rect window = form->Screen_Area();
+    if (!inside(from, window) || !inside(to, window) || !backend.Copies_On_Screen(*form)) continue;
+    if (!session.screen_dirty.Empty() && Present_Screen_Areas()) {
+      backend.Flush_Frame();
+      backend.Wait_Frame_Read();
+    }
+    return form;
+  }
+  return nullptr;
+}
+
 Form* Form_Of(HWND window) {
   if (!window) return nullptr;
   for (Form* form : Current_Session().forms)

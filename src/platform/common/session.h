@@ -27,7 +27,8 @@ struct Session {
   std::vector<Timer*> timers;
   std::map<HWND, int32_t> styles;   // window styles the program has set
   int cursor_counter = 0;
-  uint64_t last_frame_ns = 0;
+  uint64_t next_frame_ns = 0;  // the deadline of the next frame; 0 before the first
+  bool screen_copied = false;   // the display copied blocks since the last frame
   bool main_returned = false;
   std::vector<HWND> posted_closes;  // WM_CLOSE waits for the next pump
   Random_Generator generator;
@@ -37,6 +38,11 @@ Session& Current_Session();
 void Reset_Session();         // a fresh run: tests start each case with one
 Surface& Screen_Surface();    // sized to the screen, holding the desktop on first use
 void Mark_Screen_Dirty(const Rect& area);
+// A block copy within the screen surface is about to happen: the form whose window the
+// display copies in, or none. What was drawn before is shown first, so the copy reads it.
+Form* Screen_Copy_Form(const Rect& from, const Rect& to);
+// Presents what was drawn on the screen since the last frame; answers whether a window got any.
+bool Present_Screen_Areas();
 Form* Form_Of(HWND window);
 
 }  // namespace platform

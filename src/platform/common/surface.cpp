@@ -133,13 +133,24 @@ int BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int
   const Surface& from = *src->surface;
   // Rows run against the direction of the move, and memmove handles each row, so an
   // overlapping copy on one surface reads every pixel before it is overwritten.
+  Rect target{s.dst_x, s.dst_y, s.dst_x + s.width, s.dst_y + s.height};
+  // Within the screen the display may copy the block itself, as the surface does.
+  Form* copying = nullptr;
+  if (dst->is_screen && src->is_screen && &to == &from)
+    copying = Screen_Copy_Form({s.src_x, s.src_y, s.src_x + s.width, s.src_y + s.height}, target);
   bool upwards = &to == &from && s.dst_y > s.src_y;
   size_t bytes = size_t(s.width) * sizeof(Pixel);
   for (int k = 0; k < s.height; ++k) {
     int row = upwards ? s.height - 1 - k : k;
     std::memmove(to.Row(s.dst_y + row) + s.dst_x, from.Row(s.src_y + row) + s.src_x, bytes);
   }
-  Report_Drawn(*dst, {s.dst_x, s.dst_y, s.dst_x + s.width, s.dst_y + s.height});
+  if (copying) {
+    Current_Backend().Copy_On_Screen(*copying, {s.src_x, s.src_y, s.src_x + s.width, s.src_y + s.height},
+                                     s.dst_x, s.dst_y);
+    Current_Session().screen_copied = true;
+  } else {
+    Report_Drawn(*dst, target);
+  }
   return 1;
 }
 

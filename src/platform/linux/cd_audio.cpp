@@ -4,11 +4,15 @@
 #include <cdio/logging.h>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
+#include <sys/stat.h>
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include "mci_devices.h"
 #include "mci_errors.h"
@@ -50,6 +54,83 @@ std::optional<std::vector<long>> Fields(const std::string& text, size_t most) {
     if (colon == std::string::npos) return out;
     at = colon + 1;
   }
+}
+
+// ---- which names reach the CD library ----
+// The library opens files with calls that wait for a writer on a pipe, so only a drive (a
+// block device) or regular files may reach it: the name itself, the files a .cue or .toc
+// sheet names, and the .cue sheet it looks for beside a .bin image.
+
+enum class Entry { Missing, Regular, Block_Device, Other };
+
+Entry Entry_Of(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return Entry::Missing;
+  if (S_ISREG(info.st_mode)) return Entry::Regular;
+  return S_ISBLK(info.st_mode) ? Entry::Block_Device : Entry::Other;
+}
+
+std::string Lower_Extension(const std::string& path) {
+  size_t dot = path.rfind('.'), slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string extension = path.substr(dot);
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+// The file names of a sheet's FILE, AUDIOFILE and DATAFILE lines, quoted or not.
+std::vector<std::string> Files_Named_By(const std::string& sheet) {
+  std::vector<std::string> names;
+  std::ifstream in(sheet);
+  std::string line;
+  for (int count = 0; count < 10000 && std::getline(in, line); ++count) {
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos) continue;
+    size_t word_end = line.find_first_of(" \t", at);
+    if (word_end == std::string::npos) continue;
+    std::string word = line.substr(at, word_end - at);
+    for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (word != "FILE" && word != "AUDIOFILE" && word != "DATAFILE") continue;
+    size_t begin = line.find_first_not_of(" \t", word_end);
+    if (begin == std::string::npos) continue;
+    size_t end = line[begin] == '"' ? line.find('"', ++begin) : line.find_first_of(" \t\r", begin);
+    names.push_back(line.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+  }
+  return names;
+}
+
+std::string Folder_Of(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// A companion file may be missing (the library then finds no disc), but never a special file.
+bool Companion_Safe(const std::string& path) {
+  Entry entry = Entry_Of(path);
+  return entry == Entry::Missing || entry == Entry::Regular;
+}
+
+bool Sheet_Safe(const std::string& sheet) {
+  if (Entry_Of(sheet) != Entry::Regular) return Companion_Safe(sheet);
+  for (const std::string& name : Files_Named_By(sheet)) {
+    if (!Companion_Safe(name)) return false;
+    if (!name.empty() && name[0] != '/' && !Companion_Safe(Folder_Of(sheet) + name)) return false;
+  }
+  return true;
+}
+
+bool Safe_Cd_Source(const std::string& name) {
+  Entry entry = Entry_Of(name);
+  if (entry == Entry::Block_Device) return true;
+  if (entry != Entry::Regular) return false;
+  std::string extension = Lower_Extension(name);
+  if (extension == ".cue" || extension == ".toc") return Sheet_Safe(name);
+  if (extension == ".bin") return Sheet_Safe(name.substr(0, name.size() - 4) + ".cue");
+  return true;
+}
+
+CdIo_t* Open_Disc(const std::string& name) {
+  return !name.empty() && Safe_Cd_Source(name) ? cdio_open(name.c_str(), DRIVER_UNKNOWN) : nullptr;
 }
 
 std::string Two_Digits(std::initializer_list<long> parts) {
@@ -180,7 +261,7 @@ class Cd_Audio : public Device, public linux_audio::Sample_Source {
       // A drive caches its table of contents: only a fresh handle sees the new disc.
       Release_Reader();
       if (cdio_) cdio_destroy(cdio_);
-      cdio_ = cdio_open(source_.c_str(), DRIVER_UNKNOWN);
+      cdio_ = Open_Disc(source_);
       tracks_.clear();
       if (cdio_) Read_Disc();
     }
@@ -392,7 +473,7 @@ std::unique_ptr<Device> Open_Cd_Audio(linux_audio::Audio_Output& output, const s
       std::free(drive);
     }
   }
-  CdIo_t* cdio = name.empty() ? nullptr : cdio_open(name.c_str(), DRIVER_UNKNOWN);
+  CdIo_t* cdio = Open_Disc(name);
   if (!cdio) {
     error = No_Drive;
     return nullptr;

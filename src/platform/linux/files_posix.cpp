@@ -17,7 +17,7 @@
 #include <string>
 #include "../errors.h"
 #include "../files.h"
-#include "case_fold.h"
+#include "../common/case_fold.h"
 
 namespace platform {
 namespace {
@@ -131,6 +131,19 @@ bool Matches(Text_View pattern, Text_View name) {
   return p == pattern.size();
 }
 
+constexpr int Shown_Bits = Attr_Hidden | Attr_System | Attr_Directory;
+
+// The entry of exactly this spelling, when the search's filter lets it through; else "".
+Text Exact_Entry(DIR* folder, const std::string& folder_path, const Text& name, int filter) {
+  std::string native = To_Utf8(name);
+  struct stat info;
+  if (fstatat(dirfd(folder), native.c_str(), &info, 0) != 0) return Text();
+  Kind kind = Kind_Of(info.st_mode);
+  if (kind == Kind::Special) return Text();
+  if (Attributes_Of(folder_path + "/" + native, native, kind, true) & Shown_Bits & ~filter) return Text();
+  return name;
+}
+
 }  // namespace
 
 struct Dir_Search::State {
@@ -166,13 +179,20 @@ Text Dir_Search::First(Text_View pattern, int attributes) {
     Raise(Err_Path_Access);
   }
   state_ = std::move(state);
+  // A name without wildcards that names an entry as it is spelt is that entry alone, as on
+  // a volume that tells case; only a name the folder spells otherwise needs the scan.
+  if (names.find_first_of(u"*?") == Text::npos) {
+    if (Text exact = Exact_Entry(state_->folder, state_->folder_path, names, attributes); !exact.empty()) {
+      state_.reset();
+      return exact;
+    }
+  }
   return Next();
 }
 
 Text Dir_Search::Next() {
   if (!state_) return Text();
   State& state = *state_;
-  int shown_bits = Attr_Hidden | Attr_System | Attr_Directory;
   for (;;) {
     errno = 0;
     dirent* entry = readdir(state.folder);
@@ -196,7 +216,7 @@ Text Dir_Search::Next() {
     }
     if (kind == Kind::Special) continue;
     std::string path = state.folder_path + "/" + entry->d_name;
-    if (Attributes_Of(path, native, kind, true) & shown_bits & ~state.filter) continue;
+    if (Attributes_Of(path, native, kind, true) & Shown_Bits & ~state.filter) continue;
     return name;
   }
 }

@@ -1,6 +1,8 @@
 // The Linux display backend: one Qt widget per form shows the part of the layer's surface
 // under it; input is queued by the widgets and handed to the forms in the pumps. Dialog
 // forms get a frame drawn here; their text and value controls are Qt widgets (qt_controls).
+// The full-screen saver is drawn by the X server (x11_screen) in a bare Qt window that only
+// takes input, or, in hack mode, in another program's window.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -18,6 +20,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +30,12 @@
 #include <unistd.h>
 #include "linux_backend.h"
 #include "qt_controls.h"
+#include "settings_folder.h"
 #include "x11_desktop.h"
+#include "x11_desktop_picture.h"
+#include "x11_display_check.h"
+#include "x11_monitors.h"
+#include "x11_screen.h"
 
 namespace platform::linux_backend {
 namespace {
@@ -97,13 +105,39 @@ class Form_Window : public QWidget {
   QPoint drag_offset_;
 };
 
+// The full-screen saver's window: Qt gives it its place and its input; it paints nothing,
+// the X server draws in it.
+class Saver_Window : public QWindow {
+ public:
+  Saver_Window(Qt_Backend& backend, Form& form) : backend_(backend), form_(form) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void Queue_Mouse(int kind, QMouseEvent* event);
+  Qt_Backend& backend_;
+  Form& form_;
+};
+
 class Qt_Backend : public Backend {
  public:
-  Qt_Backend(int argc, char** argv) : argc_(argc), argv_(argv) {
-    if (!std::getenv("QT_ENABLE_HIGHDPI_SCALING")) setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  Qt_Backend(int argc, char** argv, const Start_Options& options)
+      : argc_(argc), argv_(argv), hack_mode_(options.hack_mode) {
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     controls_.Install_Font_Substitutes();
+    if (hack_mode_) {
+      target_ = options.window ? options.window : desktop_.Root();
+      int width = 0, height = 0;
+      desktop_.Window_Size(target_, width, height);
+      monitor_ = {0, 0, width, height};
+    } else {
+      monitor_ = desktop_.Primary_Monitor();
+    }
   }
 
   void Queue(const Input_Event& event) {
@@ -122,20 +156,23 @@ class Qt_Backend : public Backend {
 
   // Runtime.
   Text Command_Line() override {
+    if (hack_mode_) return u"/s";  // inside a daemon's window the saver is what runs
     std::string line;
     for (int i = 1; i < argc_; ++i) line += (i > 1 ? " " : "") + std::string(argv_[i]);
     return From_Utf8(line);
   }
-  Text App_Path() override {
-    char path[4096];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    std::string exe = n > 0 ? std::string(path, size_t(n)) : std::string(".");
-    size_t slash = exe.rfind('/');
-    return From_Utf8(slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : exe.substr(0, slash));
-  }
+  // The system's code takes the program's folder as the settings file's folder.
+  Text App_Path() override { return From_Utf8(settings_folder::Settings_Folder()); }
   QScreen* Primary() { return QGuiApplication::primaryScreen(); }
-  int Screen_Width() override { return Primary() ? Primary()->geometry().width() : 1024; }
-  int Screen_Height() override { return Primary() ? Primary()->geometry().height() : 768; }
+  // Device pixels of the primary monitor, or of the window hack mode draws in.
+  int Screen_Width() override {
+    if (!monitor_.Empty()) return monitor_.Width();
+    return Primary() ? Primary()->geometry().width() : 1024;
+  }
+  int Screen_Height() override {
+    if (!monitor_.Empty()) return monitor_.Height();
+    return Primary() ? Primary()->geometry().height() : 768;
+  }
   double Twips_Per_Pixel() override {
     double dpi = Primary() ? Primary()->logicalDotsPerInch() : 96;
     return 1440.0 / (dpi > 0 ? dpi : 96);
@@ -170,15 +207,25 @@ class Qt_Backend : public Backend {
     sleeping_for_press_ = false;
   }
 
-  void Capture_Desktop(Surface& screen) override { desktop_.Capture_Root(screen); }
+  void Capture_Desktop(Surface& screen) override {
+    if (hack_mode_) {
+      // The daemon has blanked the screen already: its image loader knows the desktop.
+      if (!Load_Desktop_Picture(desktop_, screen_, target_, screen)) screen_.Read(target_, 0, 0, screen);
+      return;
+    }
+    if (!monitor_.Empty() && screen_.Read(desktop_.Root(), monitor_.left, monitor_.top, screen)) return;
+    desktop_.Capture_Root(screen);
+  }
+  Pixel* Screen_Memory(int width, int height) override { return screen_.Shared_Memory(width, height); }
 
   // Windows.
   HWND Create_Window(Form& form) override {
-    auto window = std::make_unique<Form_Window>(*this, form);
-    // The flags must be set before the native window exists: changing them makes a new one.
     Rect area = form.Screen_Area();
     bool full_screen = area.left == 0 && area.top == 0 && area.Width() == Screen_Width() &&
                        area.Height() == Screen_Height();
+    if (full_screen && !drawn_form_ && (hack_mode_ || screen_.Usable())) return Create_Drawn_Window(form);
+    auto window = std::make_unique<Form_Window>(*this, form);
+    // The flags must be set before the native window exists: changing them makes a new one.
     if (full_screen)
       window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                              Qt::X11BypassWindowManagerHint);
@@ -204,6 +251,10 @@ class Qt_Backend : public Backend {
     return it == windows_.end() ? nullptr : it->second.get();
   }
   void Show_Window(Form& form) override {
+    if (&form == drawn_form_) {
+      Show_Drawn_Window();
+      return;
+    }
     Form_Window* window = Window_Of(form);
     if (!window) return;
     Rect area = form.Screen_Area();
@@ -213,6 +264,7 @@ class Qt_Backend : public Backend {
       return;
     }
     bool full_screen = window->property("vortan_full_screen").toBool();
+    if (full_screen) monitor_covers::Cover_Other_Monitors(area);
     // Without a window manager a full-screen request does nothing: place it ourselves.
     window->setGeometry(area.left, area.top, area.Width(), area.Height());
     window->show();
@@ -221,6 +273,13 @@ class Qt_Backend : public Backend {
     if (full_screen) Grab(*window);
   }
   void Destroy_Window(Form& form) override {
+    if (&form == drawn_form_) {
+      // In hack mode the window is the daemon's: it stays as it is.
+      if (saver_window_) saver_window_->destroy();
+      saver_window_.reset();
+      drawn_form_ = nullptr;
+      return;
+    }
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
     controls_.Forget(form);
@@ -231,9 +290,14 @@ class Qt_Backend : public Backend {
     embedded_parents_.erase(&form);
   }
   void Set_Topmost(Form& form) override {
+    if (&form == drawn_form_ && saver_window_) saver_window_->raise();
     if (Form_Window* window = Window_Of(form)) window->raise();
   }
   void Present(Form& form, const Rect& area) override {
+    if (&form == drawn_form_) {
+      screen_.Put(drawn_window_, form.Target(), area, area.left, area.top);
+      return;
+    }
     Form_Window* window = Window_Of(form);
     if (!window || !window->isVisible()) return;
     Rect origin = form.Screen_Area();
@@ -241,6 +305,10 @@ class Qt_Backend : public Backend {
                     area.top - (form.Embedded() ? 0 : origin.top), area.Width(), area.Height());
   }
   void Present_Areas(Form& form, const std::vector<Rect>& areas) override {
+    if (&form == drawn_form_) {
+      for (const Rect& area : areas) screen_.Put(drawn_window_, form.Target(), area, area.left, area.top);
+      return;
+    }
     Form_Window* window = Window_Of(form);
     if (!window || !window->isVisible()) return;
     Rect origin = form.Screen_Area();
@@ -249,6 +317,12 @@ class Qt_Backend : public Backend {
     for (const Rect& area : areas) region += QRect(area.left - dx, area.top - dy, area.Width(), area.Height());
     window->repaint(region);
   }
+  bool Copies_On_Screen(Form& form) override { return &form == drawn_form_; }
+  void Copy_On_Screen(Form&, const Rect& from, int to_x, int to_y) override {
+    screen_.Copy(drawn_window_, from, to_x, to_y);
+  }
+  void Flush_Frame() override { screen_.Flush(); }
+  void Wait_Frame_Read() override { screen_.Wait_Read(); }
   bool Embed(Form& form, HWND parent) override {
     Form_Window* window = Window_Of(form);
     if (!window || !desktop_.Window_Exists((unsigned long)parent)) return false;
@@ -259,6 +333,7 @@ class Qt_Backend : public Backend {
     return true;
   }
   void Set_Pointer_Hidden(bool hidden) override {
+    if (hack_mode_) return;  // the pointer is the daemon's
     if (hidden) QGuiApplication::setOverrideCursor(QCursor(Qt::BlankCursor));
     else QGuiApplication::restoreOverrideCursor();
   }
@@ -268,6 +343,7 @@ class Qt_Backend : public Backend {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     Retry_Grabs();
     Watch_Hosts();
+    Watch_Drawn_Window();
     while (!input_.empty()) {
       Input_Event event = input_.front();
       input_.pop_front();
@@ -311,7 +387,10 @@ class Qt_Backend : public Backend {
   }
   bool Open_Address(Text_View address) override { return controls_.Open_Address(address); }
 
-  HWND Find_Window(Text_View title) override { return HWND(desktop_.Find_Viewable(To_Utf8(title))); }
+  // A daemon runs one copy per monitor: in hack mode no copy refuses to run beside another.
+  HWND Find_Window(Text_View title) override {
+    return hack_mode_ ? 0 : HWND(desktop_.Find_Viewable(To_Utf8(title)));
+  }
   bool Window_Rect(HWND window, Rect& rect) override { return desktop_.Window_Rect((unsigned long)window, rect); }
 
   // The system. Locking the screen is the desktop's work here, as on the NT platform.
@@ -320,11 +399,61 @@ class Qt_Backend : public Backend {
   bool Verify_Password(HWND, int&) override { return false; }
 
   [[noreturn]] void End_Program() override {
+    monitor_covers::End_Copies();
     std::fflush(nullptr);
     _exit(0);
   }
 
  private:
+  HWND Create_Drawn_Window(Form& form) {
+    drawn_form_ = &form;
+    if (hack_mode_) {
+      drawn_window_ = target_;
+    } else {
+      saver_window_ = std::make_unique<Saver_Window>(*this, form);
+      saver_window_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                              Qt::X11BypassWindowManagerHint);
+      saver_window_->setTitle(QString::fromStdString(To_Utf8(form.Caption())));
+      saver_window_->create();
+      drawn_window_ = (unsigned long)saver_window_->winId();
+    }
+    screen_.Watch(drawn_window_);
+    return HWND(drawn_window_);
+  }
+  void Show_Drawn_Window() {
+    if (!saver_window_) return;
+    // Qt places windows in its own pixels; the saver covers the monitor in device pixels.
+    double ratio = saver_window_->devicePixelRatio() > 0 ? saver_window_->devicePixelRatio() : 1;
+    saver_window_->setGeometry(int(monitor_.left / ratio), int(monitor_.top / ratio),
+                               int(std::ceil(monitor_.Width() / ratio)), int(std::ceil(monitor_.Height() / ratio)));
+    saver_window_->show();
+    saver_window_->raise();
+    saver_window_->requestActivate();
+    for (int i = 0; i < 50 && !saver_window_->isExposed(); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    pending_saver_grab_ = true;
+    Retry_Grabs();
+  }
+  // Exposed parts are drawn again from the surface; a resized daemon window starts the
+  // program over at the new size; a window that went away ends it.
+  void Watch_Drawn_Window() {
+    if (!drawn_form_) return;
+    X11_Screen::Events events = screen_.Take_Events(monitor_.Width(), monitor_.Height());
+    if (events.gone && hack_mode_) End_Program();
+    if (events.resized && hack_mode_) Start_Over();
+    if (events.exposed) {
+      Surface& surface = drawn_form_->Target();
+      screen_.Put(drawn_window_, surface, surface.Bounds(), 0, 0);
+      screen_.Flush();
+    }
+  }
+  [[noreturn]] void Start_Over() {
+    std::fflush(nullptr);
+    execv("/proc/self/exe", argv_);
+    _exit(0);
+  }
   void Wait_In_Loop(int ms) {
     QEventLoop loop;
     QTimer timer;
@@ -346,6 +475,11 @@ class Qt_Backend : public Backend {
     Retry_Grabs();
   }
   void Retry_Grabs() {
+    if (pending_saver_grab_ && saver_window_) {
+      bool keyboard = saver_window_->setKeyboardGrabEnabled(true);
+      bool mouse = saver_window_->setMouseGrabEnabled(true);
+      pending_saver_grab_ = !(keyboard && mouse);
+    }
     if (!pending_grab_) return;
     QWindow* handle = pending_grab_->windowHandle();
     bool keyboard = handle->setKeyboardGrabEnabled(true);
@@ -367,8 +501,16 @@ class Qt_Backend : public Backend {
 
   int argc_;
   char** argv_;
+  bool hack_mode_ = false;
+  unsigned long target_ = 0;  // hack mode: the window we draw in
+  Rect monitor_;              // what the saver covers, in root pixels
   std::unique_ptr<QApplication> application_;
   X11_Desktop desktop_;
+  X11_Screen screen_{desktop_.Native()};
+  Form* drawn_form_ = nullptr;  // the full-screen form the X server draws
+  unsigned long drawn_window_ = 0;
+  std::unique_ptr<Saver_Window> saver_window_;
+  bool pending_saver_grab_ = false;
   std::map<Form*, std::unique_ptr<Form_Window>> windows_;
   std::map<Form*, unsigned long> embedded_parents_;
   std::deque<Input_Event> input_;
@@ -380,6 +522,20 @@ class Qt_Backend : public Backend {
     if (waiting_) waiting_->quit();
   }};
 };
+
+void Saver_Window::keyPressEvent(QKeyEvent* event) {
+  backend_.Queue({&form_, Input_Event::Key_Down, Key_Code_Of(*event), Shift_State(event->modifiers()), 0, 0});
+}
+
+// Qt's pixels to the device pixels the saver draws in.
+void Saver_Window::Queue_Mouse(int kind, QMouseEvent* event) {
+  QPointF at = event->position() * devicePixelRatio();
+  backend_.Queue({&form_, Input_Event::Kind(kind), Button_Of(event->button()),
+                  Shift_State(event->modifiers()), int(at.x()), int(at.y())});
+}
+void Saver_Window::mousePressEvent(QMouseEvent* event) { Queue_Mouse(Input_Event::Mouse_Down, event); }
+void Saver_Window::mouseMoveEvent(QMouseEvent* event) { Queue_Mouse(Input_Event::Mouse_Move, event); }
+void Saver_Window::mouseReleaseEvent(QMouseEvent* event) { Queue_Mouse(Input_Event::Mouse_Up, event); }
 
 void Form_Window::paintEvent(QPaintEvent* event) {
   Surface& surface = form_.Target();
@@ -462,6 +618,9 @@ void Form_Window::closeEvent(QCloseEvent* event) {
 
 }  // namespace
 
-std::unique_ptr<Backend> Start(int argc, char** argv) { return std::make_unique<Qt_Backend>(argc, argv); }
+std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options& options) {
+  Require_Display();
+  return std::make_unique<Qt_Backend>(argc, argv, options);
+}
 
 }  // namespace platform::linux_backend

@@ -4,6 +4,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
 #include <cstring>
 #include <vector>
 
@@ -62,6 +64,62 @@ void X11_Desktop::Capture_Root(Surface& screen) {
     }
   }
   XDestroyImage(image);
+}
+
+unsigned long X11_Desktop::Root() const {
+  Display* d = As_Display(display_);
+  return d ? DefaultRootWindow(d) : 0;
+}
+
+bool X11_Desktop::Window_Size(unsigned long window, int& width, int& height) {
+  Display* d = As_Display(display_);
+  XWindowAttributes attributes;
+  if (!d || !window || !XGetWindowAttributes(d, window, &attributes)) return false;
+  width = attributes.width, height = attributes.height;
+  return true;
+}
+
+Rect X11_Desktop::Primary_Monitor() {
+  Display* d = As_Display(display_);
+  if (!d) return {};
+  Window root = DefaultRootWindow(d);
+  int count = 0, event_base, error_base;
+  Rect found;
+  if (XRRQueryExtension(d, &event_base, &error_base))
+    if (XRRMonitorInfo* monitors = XRRGetMonitors(d, root, True, &count)) {
+      for (int i = 0; i < count; ++i)
+        if (monitors[i].primary || (i == 0 && found.Empty()))
+          found = {monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width,
+                   monitors[i].y + monitors[i].height};
+      XRRFreeMonitors(monitors);
+    }
+  if (found.Empty() && XineramaIsActive(d))
+    if (XineramaScreenInfo* screens = XineramaQueryScreens(d, &count)) {
+      if (count > 0)
+        found = {screens[0].x_org, screens[0].y_org, screens[0].x_org + screens[0].width,
+                 screens[0].y_org + screens[0].height};
+      XFree(screens);
+    }
+  int width = 0, height = 0;
+  if (found.Empty() && Window_Size(root, width, height)) found = {0, 0, width, height};
+  return found;
+}
+
+unsigned long X11_Desktop::Make_Pixmap(unsigned long window, int width, int height) {
+  Display* d = As_Display(display_);
+  if (!d || width <= 0 || height <= 0) return 0;
+  Pixmap pixmap = XCreatePixmap(d, window, unsigned(width), unsigned(height),
+                                unsigned(DefaultDepth(d, DefaultScreen(d))));
+  GC gc = XCreateGC(d, pixmap, 0, nullptr);
+  XSetForeground(d, gc, BlackPixel(d, DefaultScreen(d)));
+  XFillRectangle(d, pixmap, gc, 0, 0, unsigned(width), unsigned(height));
+  XFreeGC(d, gc);
+  XSync(d, False);  // the other program must find it there
+  return pixmap;
+}
+
+void X11_Desktop::Free_Pixmap(unsigned long pixmap) {
+  if (Display* d = As_Display(display_); d && pixmap) XFreePixmap(d, pixmap);
 }
 
 bool X11_Desktop::Has_Title(unsigned long window, const std::string& title) {

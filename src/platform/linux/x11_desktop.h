@@ -15,7 +15,16 @@ class X11_Desktop {
   X11_Desktop& operator=(const X11_Desktop&) = delete;
 
   bool Connected() const { return display_ != nullptr; }
+  void* Native() const { return display_; }  // the Display*, for drawing on this connection
   void Capture_Root(Surface& screen);
+  // The primary monitor in root pixels (RandR, else Xinerama, else the whole root).
+  Rect Primary_Monitor();
+  // A window's size in pixels; false when it is not there.
+  bool Window_Size(unsigned long window, int& width, int& height);
+  unsigned long Root() const;
+  // A new pixmap the size of the window, black, for another program to draw in; 0 on failure.
+  unsigned long Make_Pixmap(unsigned long window, int width, int height);
+  void Free_Pixmap(unsigned long pixmap);
   // A viewable window whose WM_NAME or _NET_WM_NAME is the title (UTF-8); 0 when none.
   unsigned long Find_Viewable(const std::string& title_utf8);
   bool Window_Rect(unsigned long window, Rect& rect);

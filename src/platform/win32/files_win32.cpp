@@ -2,7 +2,8 @@
 // and the attributes are the file system's own.
 #include "../errors.h"
 #include "../files.h"
-#include "../linux/case_fold.h"
+#include "../common/case_fold.h"
+#include "win32_paths.h"
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -10,6 +11,9 @@
 
 namespace platform {
 namespace {
+
+using win32_paths::Is_Missing;
+using win32_paths::Is_Name_Error;
 
 constexpr DWORD Kept_Bits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
@@ -19,32 +23,6 @@ std::wstring Native_Path(Text_View path) {
   if (path.find(u'\0') != Text_View::npos) Raise(Err_Bad_File_Name);
   return std::wstring(path.begin(), path.end());
 }
-
-bool Is_Name_Error(DWORD error) {
-  return error == ERROR_INVALID_NAME || error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_BAD_PATHNAME;
-}
-
-bool Is_Missing(DWORD error) {
-  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
-         error == ERROR_INVALID_DRIVE || error == ERROR_NOT_READY || error == ERROR_BAD_NETPATH;
-}
-
-// The names that open a device in every folder (CON, NUL, COM1, ...), with any extension.
-bool Is_Device_Name(std::wstring_view path) {
-  size_t separator = path.find_last_of(L"\\/:");
-  std::wstring_view name = separator == std::wstring_view::npos ? path : path.substr(separator + 1);
-  name = name.substr(0, name.find(L'.'));
-  while (!name.empty() && name.back() == L' ') name.remove_suffix(1);
-  std::wstring upper;
-  for (wchar_t c : name) upper.push_back(c >= L'a' && c <= L'z' ? wchar_t(c - 32) : c);
-  if (upper == L"CON" || upper == L"PRN" || upper == L"AUX" || upper == L"NUL" || upper == L"CONIN$" ||
-      upper == L"CONOUT$")
-    return true;
-  return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
-         upper[3] <= L'9';
-}
-
-bool Is_Device_Namespace(std::wstring_view path) { return path.starts_with(L"\\\\.\\"); }
 
 // "*" any run of characters, "?" any one; letters compared by their upper case. The system's
 // own matching would also match the short 8.3 names, which the program never sees.
@@ -146,7 +124,7 @@ void Input_File::Open(Text_View path) {
   std::wstring native = Native_Path(path);
   if (native.empty()) Raise(Err_Bad_File_Name);
   // Devices are refused by name before anything opens them: opening one may act on it.
-  if (Is_Device_Namespace(native) || Is_Device_Name(native)) Raise(Err_Path_Access);
+  if (win32_paths::Names_Device(native)) Raise(Err_Path_Access);
   DWORD attributes = GetFileAttributesW(native.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     DWORD error = GetLastError();

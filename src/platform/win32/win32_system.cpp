@@ -22,11 +22,13 @@ Function Library_Entry(const wchar_t* library, const char* entry) {
 Text Arguments_Of(const wchar_t* command_line) {
   std::wstring_view line = command_line ? command_line : L"";
   size_t at = 0;
+  // As the C runtime reads it: a quoted name ends at its closing quote, another at a blank.
   if (!line.empty() && line[0] == L'"') {
     size_t quote = line.find(L'"', 1);
     at = quote == std::wstring_view::npos ? line.size() : quote + 1;
+  } else {
+    while (at < line.size() && !Is_Blank(line[at])) ++at;
   }
-  while (at < line.size() && !Is_Blank(line[at])) ++at;
   while (at < line.size() && Is_Blank(line[at])) ++at;
   return Text(line.begin() + std::ptrdiff_t(at), line.end());
 }

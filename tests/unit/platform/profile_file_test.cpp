@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 #include "support/temp_folder.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
@@ -25,6 +26,22 @@ Text Read_Key(const Text& section, const Text& key, const Text& file, int32_t si
 }
 
 std::string Narrow(const Text& text) { return To_Utf8(text); }
+
+// The bytes this process has read from files so far, as the kernel counts them.
+long long Bytes_Read_So_Far() {
+  std::ifstream io("/proc/self/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value)
+    if (name == "rchar:") return value;
+  return -1;
+}
+
+int Entries_In(const std::string& folder) {
+  int entries = 0;
+  for (auto& entry : std::filesystem::directory_iterator(folder)) entries += entry.exists() ? 1 : 0;
+  return entries;
+}
 
 }  // namespace
 
@@ -187,4 +204,115 @@ TEST(Profile_Write, WriterStoppedMidWayLeavesTheOldFile) {
   }
   EXPECT_NE(WritePrivateProfileStringA(u"s", u"k", Text(5000, u'b'), path), 0);
   EXPECT_EQ(folder.Read("a.ini"), "[s]\r\nk=" + std::string(5000, 'b') + "\r\n");
+}
+
+// A padded file is read once for a run of reads, and read again as soon as it changes in
+// any way: rewritten in place with the same length, replaced, removed.
+TEST(Profile_Read, RunOfReadsReadsTheFileOnceAndNeverAStaleOne) {
+  Temp_Folder folder;
+  const std::string padding(1 << 20, '\n');
+  Text path = From_Utf8(folder.Write("a.ini", "[s]\r\n" + padding + "k=old\r\n" + padding + "[t]\r\nk=t\r\n"));
+  long long before = Bytes_Read_So_Far();
+  ASSERT_GE(before, 0);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(Read_Key(u"s", u"k", path), u"old");
+  EXPECT_EQ(Read_Key(u"t", u"k", path), u"t");
+  EXPECT_LT(Bytes_Read_So_Far() - before, 2 * (1 << 20) + (1 << 19));
+
+  {
+    std::fstream in_place(folder.Path_Of("a.ini"), std::ios::in | std::ios::out | std::ios::binary);
+    in_place.seekp(5 + padding.size() + 2);
+    in_place << "new";
+  }
+  EXPECT_EQ(Read_Key(u"s", u"k", path), u"new");
+  folder.Write("a.ini", "[s]\r\nk=replaced\r\n");
+  EXPECT_EQ(Read_Key(u"s", u"k", path), u"replaced");
+  unlink(folder.Path_Of("a.ini").c_str());
+  EXPECT_EQ(Read_Key(u"s", u"k", path), u"");
+}
+
+// The index of headers and keys stays right through every kind of edit of a padded file.
+TEST(Profile_Write, EditsOfAPaddedFileKeepTheIndexRight) {
+  Temp_Folder folder;
+  Text path = From_Utf8(folder.Write("a.ini", "\n\n  \r\n[a]\r\n\r\n\r\nx=1\r\n\n\n[b]\n\t\ny=2"));
+  struct Step { const char16_t *section, *key, *value; };
+  for (Step step : {Step{u"a", u"x", u"11111"}, {u"b", u"y", u"22"}, {u"a", u"z", u"3"}, {u"b", u"w", u"4"},
+                    {u"c", u"v", u"5"}, {u"a", u"x", u""}, {u"c", u"v", u"55"}})
+    ASSERT_NE(WritePrivateProfileStringA(step.section, step.key, step.value, path), 0);
+  EXPECT_EQ(folder.Read("a.ini"), "\n\n  \r\n[a]\r\n\r\n\r\nx=\r\nz=3\r\n\n\n[b]\n\t\ny=22\r\nw=4\r\n[c]\r\nv=55\r\n");
+  struct Case { const char16_t *section, *key, *value; };
+  for (Case c : {Case{u"a", u"x", u""}, {u"a", u"z", u"3"}, {u"b", u"y", u"22"}, {u"b", u"w", u"4"}, {u"c", u"v", u"55"}})
+    EXPECT_EQ(Read_Key(c.section, c.key, path), c.value) << Narrow(c.section) << "/" << Narrow(c.key);
+}
+
+TEST(Profile_Write, ReadOnlyFileIsRefusedAndKept) {
+  Temp_Folder folder;
+  const std::string original = "[s]\r\nk=old\r\n";
+  folder.Write("a.ini", original, 0444);
+  EXPECT_EQ(WritePrivateProfileStringA(u"s", u"k", u"new", folder.Text_Of("a.ini")), 0);
+  Profile_Batch batch;
+  EXPECT_NE(WritePrivateProfileStringA(u"s", u"k", u"new", folder.Text_Of("a.ini")), 0);
+  EXPECT_FALSE(batch.Commit());
+  EXPECT_EQ(folder.Read("a.ini"), original);
+  struct stat info;
+  ASSERT_EQ(stat(folder.Path_Of("a.ini").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0444u);
+  EXPECT_EQ(Entries_In(folder.Path()), 1);
+}
+
+// The writes of a batch reach the file together, in one replace, or not at all.
+TEST(Profile_Batch, WritesReachTheFileTogetherOrNotAtAll) {
+  Temp_Folder folder;
+  const std::string original = "[s]\r\na=0\r\nb=0\r\n";
+  Text path = From_Utf8(folder.Write("a.ini", original));
+  struct stat before, after;
+  ASSERT_EQ(stat(folder.Path_Of("a.ini").c_str(), &before), 0);
+  {
+    Profile_Batch batch;
+    EXPECT_NE(WritePrivateProfileStringA(u"s", u"a", u"1", path), 0);
+    EXPECT_NE(WritePrivateProfileStringA(u"s", u"b", u"1", path), 0);
+    EXPECT_NE(WritePrivateProfileStringA(u"t", u"c", u"1", path), 0);
+    EXPECT_EQ(folder.Read("a.ini"), original);
+    EXPECT_EQ(Read_Key(u"s", u"b", path), u"1");  // the batch reads its own writes
+    EXPECT_TRUE(batch.Commit());
+  }
+  EXPECT_EQ(folder.Read("a.ini"), "[s]\r\na=1\r\nb=1\r\n[t]\r\nc=1\r\n");
+  ASSERT_EQ(stat(folder.Path_Of("a.ini").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+
+  const std::string committed = folder.Read("a.ini");
+  {
+    Profile_Batch abandoned;
+    WritePrivateProfileStringA(u"s", u"a", u"2", path);
+  }
+  EXPECT_EQ(folder.Read("a.ini"), committed);
+  {
+    Profile_Batch spoiled;
+    EXPECT_NE(WritePrivateProfileStringA(u"s", u"a", u"2", path), 0);
+    EXPECT_EQ(WritePrivateProfileStringA(u"s", u"b", u"¥", path), 0);
+    EXPECT_NE(WritePrivateProfileStringA(u"s", u"c", u"2", path), 0);
+    EXPECT_FALSE(spoiled.Commit());
+  }
+  EXPECT_EQ(folder.Read("a.ini"), committed);
+  EXPECT_EQ(Read_Key(u"s", u"a", path), u"1");
+  EXPECT_EQ(Entries_In(folder.Path()), 1);
+}
+
+// What a killed replace leaves behind goes with the next replace of the same file; other
+// files, and names that only look alike, stay.
+TEST(Profile_Write, ReplaceClearsWhatAKilledOneLeft) {
+  Temp_Folder folder;
+  folder.Write("a.ini", "[s]\r\nk=old\r\n");
+  for (const char* leftover : {".a.ini.Ab12Cd", ".a.ini.zzzzzz"}) folder.Write(leftover);
+  const std::vector<std::string> kept = {".a.ini.bak", ".a.ini.Ab12C", ".b.ini.Ab12Cd", "a.ini.Ab12Cd", ".a.ini.Ab-2Cd"};
+  for (const std::string& name : kept) folder.Write(name);
+  folder.Folder(".a.ini.folder");
+  EXPECT_NE(WritePrivateProfileStringA(u"s", u"k", u"new", folder.Text_Of("a.ini")), 0);
+  std::vector<std::string> names;
+  for (auto& entry : std::filesystem::directory_iterator(folder.Path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = kept;
+  expected.push_back("a.ini");
+  expected.push_back(".a.ini.folder");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }

@@ -158,17 +158,37 @@ TEST_F(Settings, TextTheCodePageLacksIsReportedAndNotWrittenMangled) {
   EXPECT_FALSE(Save_Settings(u"/photos/¥100", u"", 30));
   EXPECT_EQ(Ini_Read(u"Section", u"画像のﾌｫﾙﾀﾞ", Settings_File()), u"/old");
   EXPECT_EQ(Ini_Read(u"Section", u"BGMﾌｧｲﾙ", Settings_File()), u"");
-  EXPECT_EQ(Ini_Read(u"Section", u"北上する速さ", Settings_File()), u"30");  // the other keys went through
+  EXPECT_EQ(Ini_Read(u"Section", u"北上する速さ", Settings_File()), u"25");  // no key went through
 }
 
-TEST_F(Settings, ReadOnlyFolderReportsFailureAndKeepsTheOldFile) {
+TEST_F(Settings, ReadOnlyFileIsAFailedSaveAndKept) {
   Set_Defaults();
   const std::string old_file = "[Section]\r\n" + K_Speed + "= 50\r\n";
-  Write_Ini(old_file);
-  chmod(program.Path().c_str(), 0555);
-  int saved = Run_Unprivileged([&] { return Save_Settings(u"/pics", u"1", 75) ? 1 : 0; });
-  EXPECT_EQ(saved, 0);
+  program.Write("Vortan.ini", old_file, 0444);
+  EXPECT_FALSE(Save_Settings(u"/pics", u"1", 75));
   EXPECT_EQ(Ini(), old_file);
+}
+
+// A folder or music path that starts or ends in a blank is stored in quotes and reads back
+// whole; every other text is stored as it is.
+TEST_F(Settings, TextsWithBlankEndsReadBackWhole) {
+  Set_Defaults();
+  std::string song = pictures.Write("song.wav ");
+  Sound_02.BGM_Kind = 2;
+  Sound_02.BGM_File = platform::From_Utf8(song);
+  ASSERT_TRUE(Save_Settings(u" pictures", u"", 25));
+  EXPECT_NE(Ini().find(K_Folder + "=\" pictures\"\r\n"), std::string::npos);
+  EXPECT_NE(Ini().find(K_BGM_File + "=\"" + song + "\"\r\n"), std::string::npos);
+  EXPECT_EQ(Ini_Read(u"Section", u"画像のﾌｫﾙﾀﾞ", Settings_File()), u" pictures");
+  SetUp();
+  Load_Settings();
+  EXPECT_EQ(Sound_02.BGM_File, platform::From_Utf8(song));
+  EXPECT_EQ(Sound_02.BGM_Kind, 2);
+
+  Sound_02.BGM_File = u"/music/a b.wav";
+  ASSERT_TRUE(Save_Settings(u"/a \"b\"", u"", 25));
+  EXPECT_NE(Ini().find(K_Folder + "=/a \"b\"\r\n"), std::string::npos);
+  EXPECT_NE(Ini().find(K_BGM_File + "=/music/a b.wav\r\n"), std::string::npos);
 }
 
 }  // namespace

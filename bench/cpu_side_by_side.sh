@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The saver beside the lightest XScreenSaver hacks, each on an Xvfb of its own over the same
+# textured desktop: own CPU, X server CPU (% of one core) and frames presented per second,
+# medians of interleaved runs, at 1920x1080 and 3840x2160; then, for vortan, exec -> first
+# frame, key -> exit and peak RSS. The hacks grab the desktop as under the daemon
+# (xscreensaver-getimage on PATH, grabDesktopImages: True). Prints figures, tests nothing.
+# Usage: bench/cpu_side_by_side.sh path/to/vortan [rounds] [seconds]
+# Needs: xvfb, imagemagick, xscreensaver (decayscreen, swirl), libxdamage-dev, libxtst-dev.
+set -u
+vortan="$(readlink -f "${1:?path to vortan}")"
+rounds=${2:-3} seconds=${3:-6}
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+hacks=/usr/libexec/xscreensaver
+work="$(mktemp -d)"
+xvfb=""
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+
+c++ -O2 -o "$work/x_watch" "$here/side_by_side/x_watch.cpp" -lX11 -lXdamage -lXfixes -lXtst ||
+  { echo "cannot build the watcher (libxdamage-dev, libxtst-dev?)" >&2; exit 1; }
+watch="$work/x_watch"
+
+# The hacks read the user's XScreenSaver choices from $HOME.
+mkdir -p "$work/home"
+printf 'grabDesktopImages: True\ngrabVideoFrames: False\nchooseRandomImages: False\n' \
+  >"$work/home/.xscreensaver"
+
+texture() {  # a colour plasma with some structure, made small and scaled up
+  local size=$1 file="$work/desktop-$1.ppm"
+  [ -s "$file" ] || /usr/bin/convert -seed 7 -size 480x270 plasma:fractal -blur 0x2 -auto-level \
+    -resize "$size!" -depth 8 -fill '#ffffffa0' -draw 'roundrectangle 10%,10% 45%,40% 12,12' "$file"
+  echo "$file"
+}
+
+start_xvfb() {
+  local size=$1 n=170
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.02; done
+  "$watch" texture "$(texture "$size")"
+}
+
+stop_xvfb() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; xvfb=""; }
+
+cpu_ns() {  # time on a CPU of every thread of a process, in ns
+  local total=0 t
+  for t in /proc/"$1"/task/*/schedstat; do
+    read -r ns _ <"$t" 2>/dev/null && total=$((total + ns))
+  done
+  echo "$total"
+}
+
+# One run: prints "own% xserver% frames/s first_ms key_ms rss_mb".
+run() {
+  local program=$1 size=$2 pid first start own0 own1 x0 x1 frames key=- rss
+  start_xvfb "$size"
+  rm -f "$work/ready"
+  "$watch" first "$work/ready" >"$work/first" &
+  local watcher=$!
+  while [ ! -e "$work/ready" ]; do sleep 0.01; done
+  start=$(date +%s%N)
+  case $program in
+    vortan) "$vortan" /s >/dev/null 2>&1 & ;;
+    *) HOME="$work/home" PATH="$hacks:$PATH" "$hacks/$program" -root >/dev/null 2>&1 & ;;
+  esac
+  pid=$!
+  wait "$watcher"
+  first=$(( ($(cat "$work/first") - start) / 1000000 ))
+  sleep 2
+  own0=$(cpu_ns "$pid") x0=$(cpu_ns "$xvfb")
+  frames=$("$watch" count "$seconds")
+  own1=$(cpu_ns "$pid") x1=$(cpu_ns "$xvfb")
+  rss=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
+  if [ "$program" = vortan ]; then key=$("$watch" key "$pid"); else kill "$pid"; fi
+  wait "$pid" 2>/dev/null
+  stop_xvfb
+  awk -v o=$((own1 - own0)) -v x=$((x1 - x0)) -v f="$frames" -v s="$seconds" \
+      -v first="$first" -v key="$key" -v rss="$rss" \
+    'BEGIN { printf "%.2f %.2f %.1f %d %s %s\n", o / s / 1e7, x / s / 1e7, f / s, first, key, rss }'
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+programs=(vortan decayscreen swirl)
+for size in 1920x1080 3840x2160; do
+  for round in $(seq "$rounds"); do
+    for program in "${programs[@]}"; do
+      run "$program" "$size" >>"$work/$program-$size"
+    done
+  done
+done
+
+printf '%-12s %-10s %8s %8s %8s %9s | %9s %9s %8s\n' program size own% X% sum% frames/s \
+  first_ms key_ms rss_MB
+for size in 1920x1080 3840x2160; do
+  for program in "${programs[@]}"; do
+    f="$work/$program-$size"
+    col() { awk -v c="$1" '{ print $c }' "$f" | median; }
+    own=$(col 1) x=$(col 2)
+    printf '%-12s %-10s %8.2f %8.2f %8.2f %9.1f | %9s %9s %8s\n' "$program" "$size" "$own" "$x" \
+      "$(awk -v a="$own" -v b="$x" 'BEGIN { print a + b }')" "$(col 3)" "$(col 4)" \
+      "$( [ "$program" = vortan ] && col 5 || echo -)" "$(col 6)"
+  done
+done
+echo "medians of $rounds interleaved runs, $seconds s each; % of one core"

@@ -1,0 +1,42 @@
+// The Linux front door around the program's roles: the switches of XScreenSaver's display
+// modes (hack mode), the settings given for one run, --help and --version. Every argument
+// that is not one of these goes on unchanged to the toolkit and to the program's roles.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+#include "../text.h"
+#include "linux_backend.h"
+
+namespace platform::front_door {
+
+// What the command line asks of this run.
+struct Run_Choices {
+  linux_backend::Start_Options start;
+  std::optional<int> speed;           // the storm's climbing speed, 10 to 100
+  std::optional<std::string> folder;  // the picture folder (UTF-8)
+  bool random = false, fit = false, no_music = false;
+  std::vector<std::string> passed_on;  // the other arguments, in their order
+};
+
+struct Reading {
+  enum Outcome { Run, Show_Help, Show_Version, Refuse } outcome = Run;
+  Run_Choices run;
+  std::string error;  // with Refuse: what was wrong and what the value should be
+};
+
+// `arguments` without the program's name; `xscreensaver_window` is the environment
+// variable's value (null when unset), which names the window for -root.
+Reading Read_Arguments(const std::vector<std::string>& arguments, const char* xscreensaver_window);
+
+std::string Help_Text();
+std::string Version_Text();
+
+// The switches that give a copy of the program in another monitor's window the same
+// settings, without the music (which the first copy plays alone).
+std::vector<std::string> Copy_Arguments(const Run_Choices& run);
+
+// Makes the run's settings stand in for those of `settings_file` when the program reads it.
+void Apply_Settings(const Run_Choices& run, Text_View settings_file);
+
+}  // namespace platform::front_door

@@ -1,0 +1,93 @@
+// Where Vortan.ini lives on Linux, and the making of the user's settings folder.
+#include "settings_folder.h"
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+
+namespace platform::settings_folder {
+namespace {
+
+const char* const File_Name = "Vortan.ini";
+
+std::string Variable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::string Home_Folder() {
+  std::string home = Variable("HOME");
+  if (!home.empty()) return home;
+  const passwd* user = getpwuid(getuid());
+  return user && user->pw_dir ? user->pw_dir : "";
+}
+
+std::string Folder_Of(const std::string& file) {
+  size_t slash = file.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
+std::string Without_Trailing_Slashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+bool Is_Folder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes `folder` and any missing folder above it.
+bool Make_Folders(const std::string& folder) {
+  if (Is_Folder(folder)) return true;
+  std::string parent = Folder_Of(folder);
+  if (parent != folder && !Make_Folders(parent)) return false;
+  return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && Is_Folder(folder));
+}
+
+}  // namespace
+
+std::string Per_User_Folder(const std::string& xdg_config_home, const std::string& home) {
+  // A relative value of the variable is to be ignored, as the base-directory rules say.
+  if (!xdg_config_home.empty() && xdg_config_home[0] == '/')
+    return Without_Trailing_Slashes(xdg_config_home) + "/vortan";
+  if (home.empty()) return "";
+  return Without_Trailing_Slashes(home) + "/.config/vortan";
+}
+
+std::string Choose(const Facts& facts) {
+  if (facts.file_beside_program || facts.program_folder_writable) return facts.program_folder;
+  std::string own = Per_User_Folder(facts.xdg_config_home, facts.home);
+  return own.empty() ? facts.program_folder : own;
+}
+
+std::string Program_Folder() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  return Folder_Of(std::string(path, size_t(length)));
+}
+
+Facts Look_Up(const std::string& program_folder) {
+  Facts facts;
+  facts.program_folder = program_folder;
+  std::string beside = (program_folder == "/" ? "" : program_folder) + "/" + File_Name;
+  facts.file_beside_program = access(beside.c_str(), F_OK) == 0;
+  facts.program_folder_writable = access(program_folder.c_str(), W_OK | X_OK) == 0;
+  facts.xdg_config_home = Variable("XDG_CONFIG_HOME");
+  facts.home = Home_Folder();
+  return facts;
+}
+
+std::string Settings_Folder(const std::string& program_folder) { return Choose(Look_Up(program_folder)); }
+
+std::string Settings_Folder() { return Settings_Folder(Program_Folder()); }
+
+bool Prepare_For_Writing(const std::string& file) {
+  std::string own = Per_User_Folder(Variable("XDG_CONFIG_HOME"), Home_Folder());
+  if (own.empty() || Folder_Of(file) != own) return true;
+  return Make_Folders(own);
+}
+
+}  // namespace platform::settings_folder

@@ -1,0 +1,34 @@
+// Where Vortan.ini lives on Linux: beside the program for a portable copy, otherwise in the
+// user's own configuration folder, which is made when the settings are first saved.
+#pragma once
+#include <string>
+
+namespace platform::settings_folder {
+
+// What the choice depends on, as this machine answers it.
+struct Facts {
+  std::string program_folder;     // the program's folder, no trailing slash
+  bool file_beside_program = false;
+  bool program_folder_writable = false;
+  std::string xdg_config_home;    // the variable's value; "" when unset
+  std::string home;               // the user's home folder; "" when unknown
+};
+
+// The folder whose Vortan.ini the program reads and writes (UTF-8, no trailing slash).
+std::string Choose(const Facts& facts);
+// The user's own folder for the file ($XDG_CONFIG_HOME/vortan, else ~/.config/vortan);
+// "" when the user has no home folder.
+std::string Per_User_Folder(const std::string& xdg_config_home, const std::string& home);
+
+// The folder of the running program file (links followed), no trailing slash.
+std::string Program_Folder();
+Facts Look_Up(const std::string& program_folder);
+std::string Settings_Folder(const std::string& program_folder);  // Choose(Look_Up(...))
+std::string Settings_Folder();  // of the running program
+
+// Before `file` is written: makes the user's own settings folder when `file` lies in it and
+// the folder is missing (private to the user, as a configuration folder should be). Any
+// other file is left to its writer. False when the folder could not be made.
+bool Prepare_For_Writing(const std::string& file);
+
+}  // namespace platform::settings_folder

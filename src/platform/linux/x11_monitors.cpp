@@ -1,0 +1,158 @@
+// Monitors from Xinerama or RandR, and the covers of the other monitors on a connection of
+// our own: a copy of the desktop as each cover's background, and a hack-mode copy of the
+// program in it that dies with us.
+#include "x11_monitors.h"
+#include <X11/Xlib.h>
+#include <X11/extensions/Xinerama.h>
+#include <X11/extensions/Xrandr.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+#include <cstdio>
+#include <string>
+
+namespace platform::linux_backend {
+namespace {
+
+std::vector<Rect> Xinerama_Heads(Display* display) {
+  std::vector<Rect> areas;
+  int events, errors, count = 0;
+  if (!XineramaQueryExtension(display, &events, &errors) || !XineramaIsActive(display)) return areas;
+  XineramaScreenInfo* heads = XineramaQueryScreens(display, &count);
+  for (int i = 0; i < count; ++i)
+    areas.push_back({heads[i].x_org, heads[i].y_org, heads[i].x_org + heads[i].width, heads[i].y_org + heads[i].height});
+  if (heads) XFree(heads);
+  return areas;
+}
+
+std::vector<Rect> Randr_Monitors(Display* display) {
+  std::vector<Rect> areas;
+  int events, errors, major = 0, minor = 0, count = 0;
+  if (!XRRQueryExtension(display, &events, &errors) || !XRRQueryVersion(display, &major, &minor) ||
+      major * 100 + minor < 105)
+    return areas;
+  XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+  for (int i = 0; i < count; ++i)
+    areas.push_back({monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width, monitors[i].y + monitors[i].height});
+  if (monitors) XRRFreeMonitors(monitors);
+  return areas;
+}
+
+std::vector<Rect> Areas_On(Display* display) {
+  std::vector<Rect> areas = Xinerama_Heads(display);
+  if (areas.size() < 2) areas = Randr_Monitors(display);
+  if (areas.empty()) {
+    Screen* screen = DefaultScreenOfDisplay(display);
+    areas.push_back({0, 0, WidthOfScreen(screen), HeightOfScreen(screen)});
+  }
+  return areas;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// The module's state: the connection that owns the covers, the copies' ids and switches.
+struct Covers {
+  Display* display = nullptr;
+  std::vector<std::string> copy_arguments;
+  std::vector<pid_t> copies;
+};
+
+Covers& State() {
+  static Covers covers;
+  return covers;
+}
+
+// A window over `area` whose background is what the screen shows there now.
+Window Make_Cover(Display* display, const Rect& area) {
+  Window root = DefaultRootWindow(display);
+  int screen = DefaultScreen(display);
+  unsigned width = unsigned(area.Width()), height = unsigned(area.Height());
+  Pixmap picture = XCreatePixmap(display, root, width, height, unsigned(DefaultDepth(display, screen)));
+  XGCValues values;
+  values.subwindow_mode = IncludeInferiors;
+  GC gc = XCreateGC(display, root, GCSubwindowMode, &values);
+  XCopyArea(display, root, picture, gc, area.left, area.top, width, height, 0, 0);
+  XFreeGC(display, gc);
+  XSetWindowAttributes attributes;
+  attributes.override_redirect = True;
+  attributes.background_pixmap = picture;
+  attributes.border_pixel = 0;
+  Window cover = XCreateWindow(display, root, area.left, area.top, width, height, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWOverrideRedirect | CWBackPixmap | CWBorderPixel, &attributes);
+  XFreePixmap(display, picture);  // the window keeps its background
+  XStoreName(display, cover, "Vortan_Cover");
+  XMapRaised(display, cover);
+  return cover;
+}
+
+// The copy gets its window and the run's switches, and ends when this process ends.
+void Start_Copy(Window cover) {
+  char exe[4096];
+  ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length <= 0) return;
+  exe[length] = '\0';
+  char window_id[32];
+  std::snprintf(window_id, sizeof window_id, "0x%lx", static_cast<unsigned long>(cover));
+  std::vector<std::string> texts = {exe, "--window-id", window_id};
+  for (const std::string& argument : State().copy_arguments) texts.push_back(argument);
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  pid_t parent = getpid();
+  pid_t child = fork();
+  if (child == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(0);  // the parent is gone already
+    execv(exe, argv.data());
+    _exit(127);
+  }
+  if (child > 0) State().copies.push_back(child);
+}
+
+}  // namespace
+
+std::vector<Rect> Monitor_Areas() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return {};
+  std::vector<Rect> areas = Areas_On(display);
+  XCloseDisplay(display);
+  return areas;
+}
+
+namespace monitor_covers {
+
+void Set_Copy_Arguments(std::vector<std::string> arguments) { State().copy_arguments = std::move(arguments); }
+
+void Cover_Other_Monitors(const Rect& taken) {
+  Covers& state = State();
+  if (state.display) return;  // once per run
+  state.display = XOpenDisplay(nullptr);
+  if (!state.display) return;
+  std::vector<Rect> others;
+  auto covered = [&](const Rect& area) {
+    if (Inside(area, taken)) return true;
+    for (const Rect& other : others)
+      if (Inside(area, other)) return true;  // a mirrored monitor
+    return false;
+  };
+  for (const Rect& area : Areas_On(state.display))
+    if (!area.Empty() && !covered(area)) others.push_back(area);
+  // The server waits while the covers are made, so each shows the desktop as it was.
+  std::vector<Window> covers;
+  XGrabServer(state.display);
+  for (const Rect& area : others) covers.push_back(Make_Cover(state.display, area));
+  XUngrabServer(state.display);
+  XSync(state.display, False);
+  for (Window cover : covers) Start_Copy(cover);
+}
+
+void End_Copies() {
+  for (pid_t copy : State().copies) kill(copy, SIGTERM);
+  State().copies.clear();
+}
+
+}  // namespace monitor_covers
+}  // namespace platform::linux_backend

@@ -1,0 +1,245 @@
+// Xlib drawing on our own connection: XCopyArea within a window, XShmPutImage of changed
+// areas from a segment the server maps (XPutImage without one), one completion event per
+// batch, so the memory is never written while the server still reads it.
+#include "x11_screen.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <algorithm>
+#include <cstring>
+
+namespace platform::linux_backend {
+namespace {
+
+Display* As_Display(void* d) { return static_cast<Display*>(d); }
+
+bool attach_failed = false;
+int Note_Attach_Error(Display*, XErrorEvent*) {
+  attach_failed = true;
+  return 0;
+}
+
+int Mask_Shift(unsigned long mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) mask >>= 1, ++shift;
+  return shift;
+}
+
+// One row of an image from the server, as 0x00RRGGBB.
+void Convert_Row(XImage* image, int y, int width, Pixel* out) {
+  if (image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 &&
+      image->blue_mask == 0xFF) {
+    const auto* in = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
+    for (int x = 0; x < width; ++x) out[x] = in[x] & 0xFFFFFF;
+    return;
+  }
+  int rs = Mask_Shift(image->red_mask), gs = Mask_Shift(image->green_mask), bs = Mask_Shift(image->blue_mask);
+  for (int x = 0; x < width; ++x) {
+    unsigned long p = XGetPixel(image, x, y);
+    auto channel = [&](unsigned long mask, int shift) {
+      unsigned long max = mask >> shift;
+      return max ? Pixel(((p & mask) >> shift) * 255 / max) : 0;
+    };
+    out[x] = channel(image->red_mask, rs) << 16 | channel(image->green_mask, gs) << 8 |
+             channel(image->blue_mask, bs);
+  }
+}
+
+}  // namespace
+
+struct X11_Screen::Shared {
+  XShmSegmentInfo info{};
+  XImage* image = nullptr;
+  Display* display = nullptr;
+  bool Holds(const Surface& surface) const {
+    return image && reinterpret_cast<const char*>(surface.Data()) == image->data &&
+           surface.Width() == image->width && surface.Height() == image->height;
+  }
+  ~Shared() {
+    if (!image) return;
+    XShmDetach(display, &info);
+    XSync(display, False);
+    image->data = nullptr;
+    XDestroyImage(image);
+    shmdt(info.shmaddr);
+  }
+};
+
+X11_Screen::X11_Screen(void* display) : display_(display) {
+  Display* d = As_Display(display_);
+  if (!d) return;
+  int screen = DefaultScreen(d);
+  Visual* visual = DefaultVisual(d, screen);
+  int formats = 0;
+  bool thirty_two = false;
+  if (XPixmapFormatValues* list = XListPixmapFormats(d, &formats)) {
+    for (int i = 0; i < formats; ++i)
+      if (list[i].depth == DefaultDepth(d, screen)) thirty_two = list[i].bits_per_pixel == 32;
+    XFree(list);
+  }
+  usable_ = DefaultDepth(d, screen) == 24 && thirty_two && visual->red_mask == 0xFF0000 &&
+            visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
+            ImageByteOrder(d) == LSBFirst;
+  XGCValues values;
+  values.graphics_exposures = False;
+  gc_ = XCreateGC(d, RootWindow(d, screen), GCGraphicsExposures, &values);
+  if (XShmQueryExtension(d)) completion_event_ = XShmGetEventBase(d) + ShmCompletion;
+}
+
+X11_Screen::~X11_Screen() {
+  shared_.reset();
+  if (gc_) XFreeGC(As_Display(display_), static_cast<GC>(gc_));
+}
+
+Pixel* X11_Screen::Shared_Memory(int width, int height) {
+  Display* d = As_Display(display_);
+  if (!usable_ || completion_event_ < 0 || width <= 0 || height <= 0) return nullptr;
+  shared_.reset();
+  auto shared = std::make_unique<Shared>();
+  shared->display = d;
+  int screen = DefaultScreen(d);
+  XImage* image = XShmCreateImage(d, DefaultVisual(d, screen), 24, ZPixmap, nullptr, &shared->info,
+                                  unsigned(width), unsigned(height));
+  if (!image) return nullptr;
+  if (image->bytes_per_line != width * 4) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  shared->info.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(height), IPC_CREAT | 0600);
+  if (shared->info.shmid < 0) {
+    XDestroyImage(image);
+    return nullptr;
+  }
+  shared->info.shmaddr = image->data = static_cast<char*>(shmat(shared->info.shmid, nullptr, 0));
+  shared->info.readOnly = False;
+  if (shared->info.shmaddr == reinterpret_cast<char*>(-1)) {
+    shmctl(shared->info.shmid, IPC_RMID, nullptr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+  }
+  // A remote server cannot map the segment: it says so with an error, which we wait for.
+  XSync(d, False);
+  attach_failed = false;
+  auto previous = XSetErrorHandler(Note_Attach_Error);
+  XShmAttach(d, &shared->info);
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  shmctl(shared->info.shmid, IPC_RMID, nullptr);  // gone once both sides have let go
+  if (attach_failed) {
+    shmdt(shared->info.shmaddr);
+    image->data = nullptr;
+    XDestroyImage(image);
+    return nullptr;
+  }
+  shared->image = image;
+  shared_ = std::move(shared);
+  return reinterpret_cast<Pixel*>(image->data);
+}
+
+void X11_Screen::Put(unsigned long window, const Surface& surface, const Rect& area, int x, int y) {
+  Display* d = As_Display(display_);
+  Rect r = Intersect(area, surface.Bounds());
+  if (!d || r.Empty()) return;
+  GC gc = static_cast<GC>(gc_);
+  if (shared_ && shared_->Holds(surface)) {
+    // Every put asks for its completion; Wait_Read counts them back.
+    XShmPutImage(d, window, gc, shared_->image, r.left, r.top, x + (r.left - area.left),
+                 y + (r.top - area.top), unsigned(r.Width()), unsigned(r.Height()), True);
+    ++puts_in_flight_;
+    return;
+  }
+  XImage image{};
+  image.width = surface.Width();
+  image.height = surface.Height();
+  image.format = ZPixmap;
+  image.data = const_cast<char*>(reinterpret_cast<const char*>(surface.Data()));
+  image.byte_order = LSBFirst;
+  image.bitmap_unit = image.bitmap_pad = 32;
+  image.bitmap_bit_order = LSBFirst;
+  image.depth = 24;
+  image.bytes_per_line = surface.Width() * 4;
+  image.bits_per_pixel = 32;
+  image.red_mask = 0xFF0000, image.green_mask = 0xFF00, image.blue_mask = 0xFF;
+  XInitImage(&image);
+  XPutImage(d, window, gc, &image, r.left, r.top, x + (r.left - area.left), y + (r.top - area.top),
+            unsigned(r.Width()), unsigned(r.Height()));
+}
+
+void X11_Screen::Copy(unsigned long window, const Rect& from, int to_x, int to_y) {
+  Display* d = As_Display(display_);
+  if (!d || from.Empty()) return;
+  XCopyArea(d, window, window, static_cast<GC>(gc_), from.left, from.top, unsigned(from.Width()),
+            unsigned(from.Height()), to_x, to_y);
+}
+
+void X11_Screen::Flush() {
+  if (Display* d = As_Display(display_)) XFlush(d);
+}
+
+void X11_Screen::Wait_Read() {
+  Display* d = As_Display(display_);
+  if (!d || puts_in_flight_ == 0) return;
+  XFlush(d);
+  while (puts_in_flight_ > 0) {
+    XEvent event;
+    XNextEvent(d, &event);
+    if (event.type == completion_event_) --puts_in_flight_;
+    else Note(event);
+  }
+}
+
+bool X11_Screen::Read(unsigned long drawable, int x, int y, Surface& into) {
+  Display* d = As_Display(display_);
+  if (!d || into.Width() <= 0 || into.Height() <= 0) return false;
+  Wait_Read();
+  if (shared_ && shared_->Holds(into)) {
+    if (!XShmGetImage(d, drawable, shared_->image, x, y, AllPlanes)) return false;
+    size_t count = size_t(into.Width()) * size_t(into.Height());
+    Pixel* pixels = into.Data();
+    for (size_t i = 0; i < count; ++i) pixels[i] &= 0xFFFFFF;
+    return true;
+  }
+  XImage* image = XGetImage(d, drawable, x, y, unsigned(into.Width()), unsigned(into.Height()),
+                            AllPlanes, ZPixmap);
+  if (!image) return false;
+  for (int row = 0; row < into.Height(); ++row) Convert_Row(image, row, into.Width(), into.Row(row));
+  XDestroyImage(image);
+  return true;
+}
+
+void X11_Screen::Watch(unsigned long window) {
+  Display* d = As_Display(display_);
+  if (!d) return;
+  watched_ = window;
+  XSelectInput(d, window, ExposureMask | StructureNotifyMask);
+  XFlush(d);
+}
+
+void X11_Screen::Note(const XEvent& event) {
+  if (event.xany.window != watched_) return;
+  if (event.type == Expose) exposed_ = true;
+  if (event.type == ConfigureNotify) size_ = {0, 0, event.xconfigure.width, event.xconfigure.height};
+  if (event.type == DestroyNotify) gone_ = true;
+}
+
+X11_Screen::Events X11_Screen::Take_Events(int width, int height) {
+  Display* d = As_Display(display_);
+  Events events;
+  if (!d) return events;
+  while (XPending(d)) {
+    XEvent event;
+    XNextEvent(d, &event);
+    if (event.type == completion_event_) puts_in_flight_ = std::max(puts_in_flight_ - 1, 0);
+    else Note(event);
+  }
+  events.exposed = exposed_;
+  events.resized = !size_.Empty() && (size_.Width() != width || size_.Height() != height);
+  events.gone = gone_;
+  exposed_ = false;
+  return events;
+}
+
+}  // namespace platform::linux_backend

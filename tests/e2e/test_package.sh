@@ -1,0 +1,73 @@
+# The Debian package: built from this build, installed, used by an ordinary user (the dialog's
+# OK writes ~/.config/vortan/Vortan.ini, which the saver then reads), and removed cleanly.
+source "$(dirname "$0")/lib.sh"
+build="$(dirname "$VORTAN")"
+sudo=""
+[ "$(id -u)" = 0 ] || sudo="sudo -n"
+$sudo true 2>/dev/null || { echo "skipped: installing a package needs root"; exit 0; }
+command -v dpkg-shlibdeps >/dev/null || fail "dpkg-dev is missing (the package's dependencies come from dpkg-shlibdeps)"
+# Other checkouts on this machine may install the same package: one at a time.
+exec 9>/tmp/vortan-package-test.lock
+flock 9
+
+( cd "$WORK" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$WORK/package" >"$WORK/cpack.log" 2>&1 ) ||
+  fail "cpack failed: $(tail -5 "$WORK/cpack.log")"
+deb=$(ls "$WORK"/package/vortan_*.deb) || fail "no package made"
+depends=$(dpkg-deb -f "$deb" Depends)
+for library in libqt6widgets6 libsdl2-mixer libx11-6 libc6; do
+  [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
+done
+pass "package built, its dependencies found in the binary"
+
+installed=(/usr/bin/vortan /usr/libexec/xscreensaver/vortan /usr/share/xscreensaver/config/vortan.xml
+  /usr/share/man/man6/vortan.6x /usr/share/applications/vortan.desktop
+  /usr/share/icons/hicolor/32x32/apps/vortan.png)
+remove_package() { $sudo dpkg -r vortan >>"$WORK/dpkg.log" 2>&1; }
+trap 'remove_package; cleanup' EXIT
+$sudo dpkg -i "$deb" >"$WORK/dpkg.log" 2>&1 || fail "the package does not install: $(tail -5 "$WORK/dpkg.log")"
+for file in "${installed[@]}"; do [ -e "$file" ] || fail "$file is not installed"; done
+[ "$(readlink -f /usr/libexec/xscreensaver/vortan)" = /usr/bin/vortan ] || fail "the XScreenSaver link does not lead to the program"
+[ "$(/usr/libexec/xscreensaver/vortan --version)" = "vortan 1.1.0" ] || fail "the installed program does not answer --version"
+pass "installed: program, link, settings panel, manual page, menu entry, icon"
+
+start_display 640 480
+home="$WORK/home"
+mkdir -p "$home"
+chown 65534:65534 "$home"
+as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CONFIG_HOME HOME="$home" "$@"; }
+# The dialog's helpers (its own copy of the program beside a settings file goes unused here).
+source "$(dirname "$0")/dialog_lib.sh"
+as_user /usr/bin/vortan /c >"$WORK/dialog.log" 2>&1 &
+DIALOG_PID=$!
+PIDS+=($DIALOG_PID)
+DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog for the user"
+sleep 0.6
+click_client 388 342  # 設定
+dialog_closed || fail "OK did not close the dialog"
+ini="$home/.config/vortan/Vortan.ini"
+[ -s "$ini" ] || fail "OK did not write $ini"
+[ "$(stat -c %U "$home/.config/vortan")" = nobody ] || fail "the settings folder is not the user's"
+pass "the dialog's OK writes ~/.config/vortan/Vortan.ini"
+
+# The saver reads that file: a folder of one red picture put into it is what the saver shows.
+mkdir -p "$WORK/pictures"
+"$IM_CONVERT" -size 640x480 xc:'#E01010' BMP3:"$WORK/pictures/a.bmp"
+chmod -R a+rX "$WORK"
+iconv -f CP932 -t UTF-8 "$ini" | sed "s|^画像のﾌｫﾙﾀﾞ=.*|画像のﾌｫﾙﾀﾞ=$WORK/pictures\r|" | iconv -f UTF-8 -t CP932 >"$WORK/new.ini"
+cp "$WORK/new.ini" "$ini"
+as_user /usr/bin/vortan /s >"$WORK/saver.log" 2>&1 &
+saver=$!
+PIDS+=($saver)
+wait_window Vortan_Main >/dev/null || fail "no saver for the user"
+sleep 0.3
+shot "$WORK/saver.png"
+IFS=, read -r r g b <<<"$(pixel "$WORK/saver.png" 12 12)"
+[ "$r" -gt 180 ] && [ "$g" -lt 60 ] || fail "the saver did not show the folder of the user's settings ($r,$g,$b)"
+xdotool key q
+for _ in $(seq 60); do kill -0 "$saver" 2>/dev/null || break; sleep 0.05; done
+pass "the saver reads the user's settings file"
+
+remove_package || fail "the package does not remove"
+for file in "${installed[@]}"; do [ ! -e "$file" ] && [ ! -L "$file" ] || fail "$file is left after removal"; done
+[ -s "$ini" ] || fail "removing the package took the user's settings"
+pass "removed cleanly; the user's settings stay"

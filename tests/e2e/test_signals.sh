@@ -1,0 +1,53 @@
+# SIGTERM, SIGINT and SIGHUP end every role at once with status 0; the saver's music stops
+# with it and its window is gone.
+source "$(dirname "$0")/lib.sh"
+start_display 640 480
+use_private_copy
+music="$WORK/tone.wav"
+sox -q -n -r 44100 -c 2 -b 16 "$music" synth 0.3 square 441 vol 0.4 || fail "sox cannot make the WAV"
+write_settings "BGM区分= 2" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$music"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
+
+# The program's own process id (start_vortan runs it in a subshell).
+program_pid() {
+  local pid
+  for _ in $(seq 100); do
+    pid=$(pgrep -P "$VORTAN_RUNNER" | head -1)
+    [ -n "$pid" ] && { echo "$pid"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+"$IM_CONVERT" -size 152x112 xc:gray50 "$WORK/host.png"
+display -title host_pane -geometry 152x112+10+10 "$WORK/host.png" &
+PIDS+=($!)
+host=$(wait_window host_pane) || fail "no host window"
+
+check_signal() {
+  local signal=$1 title=$2
+  shift 2
+  start_vortan "$@"
+  pid=$(program_pid) || fail "'$*' did not start"
+  wait_window "$title" >/dev/null || fail "no window '$title' for '$*'"
+  sleep 0.5
+  kill -s "$signal" "$pid"
+  [ "$(wait_exit 1)" = 0 ] || fail "$signal did not end '$*' within a second with status 0 ($(wait_exit 0))"
+  [ -z "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null)" ] || fail "'$title' was left after $signal"
+}
+
+check_signal TERM Vortan_Main /s
+[ -s "$WORK/out.raw" ] || fail "no music played"
+size=$(stat -c %s "$WORK/out.raw")
+sleep 0.3
+[ "$(stat -c %s "$WORK/out.raw")" = "$size" ] || fail "music went on after the end"
+pass "SIGTERM ends the saver with its music at once, status 0"
+check_signal INT 'Vortanの設定' /c
+check_signal HUP Vortan_Main
+pass "SIGINT ends the dialog, SIGHUP the saver, status 0"
+start_vortan /p "$host"
+pid=$(program_pid) || fail "the preview did not start"
+sleep 1
+kill -s TERM "$pid"
+[ "$(wait_exit 1)" = 0 ] || fail "SIGTERM did not end the preview with status 0"
+pass "SIGTERM ends the preview, status 0"
