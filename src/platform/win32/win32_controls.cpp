@@ -66,21 +66,52 @@ bool Font_Installed(const std::wstring& face, BYTE charset) {
   return found;
 }
 
-// The named face, else its English name, else the system's Japanese interface fonts; with
-// none of them, the font mapper picks any face of the character set.
+struct Face_Search {
+  bool proportional;
+  std::vector<std::wstring> faces;
+};
+
+int CALLBACK Note_Face(const LOGFONTW* face, const TEXTMETRICW*, DWORD, LPARAM search) {
+  auto& found = *reinterpret_cast<Face_Search*>(search);
+  bool proportional = (face->lfPitchAndFamily & 3) == VARIABLE_PITCH;
+  if (face->lfFaceName[0] != L'@' && proportional == found.proportional)  // '@': set for vertical text
+    found.faces.emplace_back(face->lfFaceName);
+  return 1;
+}
+
+// Any face of the character set with the wanted pitch, the first by name.
+std::wstring Any_Face(BYTE charset, bool proportional) {
+  LOGFONTW query{};
+  query.lfCharSet = charset;
+  Face_Search search{proportional, {}};
+  ::HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &query, Note_Face, reinterpret_cast<LPARAM>(&search), 0);
+  ReleaseDC(nullptr, screen);
+  if (search.faces.empty()) return L"";
+  return *std::min_element(search.faces.begin(), search.faces.end());
+}
+
+// The named face, else its English name, else the system's Japanese interface fonts, else
+// any face of the character set with the same pitch (the font mapper alone would take a
+// fixed-pitch face for a proportional one).
 std::wstring Face_For(const Font& font) {
-  static const std::pair<const wchar_t*, const wchar_t*> english_names[] = {
-      {L"ＭＳ Ｐゴシック", L"MS PGothic"}, {L"ＭＳ ゴシック", L"MS Gothic"},
-      {L"ＭＳ Ｐ明朝", L"MS PMincho"}, {L"ＭＳ 明朝", L"MS Mincho"}};
+  struct Known {
+    const wchar_t *local, *english;
+    bool proportional;
+  };
+  static const Known known[] = {{L"ＭＳ Ｐゴシック", L"MS PGothic", true}, {L"ＭＳ ゴシック", L"MS Gothic", false},
+                                {L"ＭＳ Ｐ明朝", L"MS PMincho", true}, {L"ＭＳ 明朝", L"MS Mincho", false}};
   BYTE charset = BYTE(font.charset);
-  std::vector<std::wstring> candidates{Wide(font.name)};
-  for (auto [local, english] : english_names)
-    if (candidates.front() == local) candidates.push_back(english);
-  for (const wchar_t* ui : {L"MS UI Gothic", L"Meiryo UI", L"Yu Gothic UI", L"MS PGothic"})
-    candidates.push_back(ui);
+  std::wstring name = Wide(font.name);
+  std::vector<std::wstring> candidates{name};
+  bool proportional = true;
+  for (const Known& face : known)
+    if (name == face.local) candidates.push_back(face.english), proportional = face.proportional;
+  if (proportional)
+    for (const wchar_t* ui : {L"MS UI Gothic", L"Meiryo UI", L"Yu Gothic UI", L"MS PGothic"}) candidates.push_back(ui);
   for (const std::wstring& face : candidates)
     if (!face.empty() && Font_Installed(face, charset)) return face;
-  return L"";
+  return Any_Face(charset, proportional);
 }
 
 HFONT Make_Font(const Font& font) {
