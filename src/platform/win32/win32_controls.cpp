@@ -239,45 +239,58 @@ struct Win32_Controls::State {
     return pixels;
   }
 
+  // A label's place in its form window's client area.
+  static RECT Place_In_Parent(::HWND window) {
+    RECT place;
+    GetClientRect(window, &place);
+    MapWindowPoints(window, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+  }
+
+  // The background comes from the layer's composition, so the text sits on whatever the
+  // layer drew there: the skin, a button face, the label's own colour and border.
+  static void Draw_Background(::HDC dc, const std::vector<uint32_t>& pixels, int width, int height) {
+    BITMAPINFO bits{};
+    bits.bmiHeader.biSize = sizeof bits.bmiHeader;
+    bits.bmiHeader.biWidth = width;
+    bits.bmiHeader.biHeight = -height;
+    bits.bmiHeader.biPlanes = 1;
+    bits.bmiHeader.biBitCount = 32;
+    bits.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), pixels.data(),
+                      &bits, DIB_RGB_COLORS);
+  }
+
+  void Draw_Caption(::HDC dc, Label& label, int width, int height) {
+    int inset = label.Border_Width(), margin = inset ? inset + 1 : 0;
+    RECT text_place{margin, inset, width - margin, height};
+    HGDIOBJ old_font = SelectObject(dc, Font_Of(label.Get_Font()));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, label.Enabled() ? COLORREF(label.Fore_Colour()) : Disabled_Text);
+    UINT across = label.Alignment() == Align_Right    ? DT_RIGHT
+                  : label.Alignment() == Align_Centre ? DT_CENTER
+                                                      : DT_LEFT;
+    std::wstring caption = Wide(label.Caption());
+    DrawTextW(dc, caption.c_str(), int(caption.size()), &text_place,
+              across | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    SelectObject(dc, old_font);
+  }
+
+  // Drawn off screen and put on in one copy, so the caption never flickers.
   void Paint_Label(::HWND window, Label& label) {
     PAINTSTRUCT paint;
     ::HDC dc = BeginPaint(window, &paint);
-    RECT own, place;
-    GetClientRect(window, &own);
-    place = own;
-    ::HWND parent = GetParent(window);
-    MapWindowPoints(window, parent, reinterpret_cast<POINT*>(&place), 2);
+    RECT place = Place_In_Parent(window);
     Peer& peer = peers[&label];
-    peer.painted_under = Pixels_Under(label.Owner(), parent, place);
-    int width = own.right, height = own.bottom;
+    peer.painted_under = Pixels_Under(label.Owner(), GetParent(window), place);
+    int width = place.right - place.left, height = place.bottom - place.top;
     if (width > 0 && height > 0) {
-      // The background comes from the layer's composition, so the text sits on whatever
-      // the layer drew there: the skin, a button face, the label's own colour and border.
-      BITMAPINFO bits{};
-      bits.bmiHeader.biSize = sizeof bits.bmiHeader;
-      bits.bmiHeader.biWidth = width;
-      bits.bmiHeader.biHeight = -height;
-      bits.bmiHeader.biPlanes = 1;
-      bits.bmiHeader.biBitCount = 32;
-      bits.bmiHeader.biCompression = BI_RGB;
       ::HDC memory = CreateCompatibleDC(dc);
       HBITMAP image = CreateCompatibleBitmap(dc, width, height);
       HGDIOBJ old_image = SelectObject(memory, image);
-      SetDIBitsToDevice(memory, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height),
-                        peer.painted_under.data(), &bits, DIB_RGB_COLORS);
-      int inset = label.Border_Width(), margin = inset ? inset + 1 : 0;
-      RECT text_place{margin, inset, width - margin, height};
-      HGDIOBJ old_font = SelectObject(memory, Font_Of(label.Get_Font()));
-      SetBkMode(memory, TRANSPARENT);
-      SetTextColor(memory, label.Enabled() ? COLORREF(label.Fore_Colour()) : Disabled_Text);
-      UINT across = label.Alignment() == Align_Right    ? DT_RIGHT
-                    : label.Alignment() == Align_Centre ? DT_CENTER
-                                                        : DT_LEFT;
-      std::wstring caption = Wide(label.Caption());
-      DrawTextW(memory, caption.c_str(), int(caption.size()), &text_place,
-                across | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+      Draw_Background(memory, peer.painted_under, width, height);
+      Draw_Caption(memory, label, width, height);
       BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old_font);
       SelectObject(memory, old_image);
       DeleteObject(image);
       DeleteDC(memory);
@@ -291,11 +304,8 @@ struct Win32_Controls::State {
     for (auto& [control, peer] : peers) {
       auto* label = dynamic_cast<Label*>(control);
       if (!label || !IsWindowVisible(peer.window)) continue;
-      RECT place;
-      GetClientRect(peer.window, &place);
-      ::HWND parent = GetParent(peer.window);
-      MapWindowPoints(peer.window, parent, reinterpret_cast<POINT*>(&place), 2);
-      if (Pixels_Under(label->Owner(), parent, place) != peer.painted_under)
+      RECT place = Place_In_Parent(peer.window);
+      if (Pixels_Under(label->Owner(), GetParent(peer.window), place) != peer.painted_under)
         InvalidateRect(peer.window, nullptr, FALSE);
     }
   }
