@@ -8,8 +8,8 @@ bash "$root/scripts/install-deps.sh" "$root/scripts/windows-packages.txt"
 cmake -S "$root" -B "$root/build-windows" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
 if [ "${1:-}" = --all ]; then
-  cmake --build "$root/build-windows" -j"$(nproc)"
+  cmake --build "$root/build-windows" -j"${JOBS:-$(nproc)}"
 else
-  cmake --build "$root/build-windows" --target vortan -j"$(nproc)"
+  cmake --build "$root/build-windows" --target vortan -j"${JOBS:-$(nproc)}"
 fi
 echo "$root/build-windows/Vortan.scr"

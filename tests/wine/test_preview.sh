@@ -15,8 +15,8 @@ inner=$(pixel "$WORK/preview.png" 150 150)
 corner=$(pixel "$WORK/preview.png" 102 102)
 dark() { IFS=, read -r r g b <<<"$1"; [ "$r" -lt 24 ] && [ "$g" -lt 24 ] && [ "$b" -lt 24 ]; }
 dark "$corner" || fail "no still in the host (corner $corner)"
-[ "$inner" != "128,128,128" ] || fail "no still in the host (inner $inner)"
-pass "still shown in the host pane"
+[ "$inner" != "128,128,128" ] && ! dark "$inner" || fail "no still in the host (inner $inner)"
+pass "still shown in the host pane (corner $corner, inside $inner)"
 touch "$WORK/host.txt.close"
 [ "$(wait_exit 3)" = 0 ] || fail "the preview did not end with its host"
 pass "preview ended with its host"

@@ -8,7 +8,7 @@ include(GoogleTest)
 # The Linux services' own tests (files, profiles, sound) stay out; the Windows services'
 # tests are in wine/unit.
 file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit/*.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/wine/multimedia/*.cpp)
 list(FILTER unit_sources EXCLUDE REGEX "/linux_[^/]*_test\\.cpp$|/temp_folder_posix\\.cpp$")
 list(FILTER unit_sources EXCLUDE REGEX "/platform/(files_services|profile_file)_test\\.cpp$|/unit/front_door/")
 add_executable(vortan_unit_tests ${unit_sources} ${CMAKE_CURRENT_SOURCE_DIR}/wine/temp_folder_win32.cpp)

@@ -24,27 +24,6 @@ std::wstring Native_Path(Text_View path) {
   return std::wstring(path.begin(), path.end());
 }
 
-// "*" any run of characters, "?" any one; letters compared by their upper case. The system's
-// own matching would also match the short 8.3 names, which the program never sees.
-bool Matches(Text_View pattern, Text_View name) {
-  size_t p = 0, n = 0, star = Text_View::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == u'*') {
-      star = p++;
-      resume = n;
-    } else if (p < pattern.size() && (pattern[p] == u'?' || Fold_Case(pattern[p]) == Fold_Case(name[n]))) {
-      ++p;
-      ++n;
-    } else if (star != Text_View::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
-}
 
 }  // namespace
 
@@ -101,7 +80,9 @@ Text Dir_Search::Next() {
     const WIN32_FIND_DATAW& entry = state.found;
     Text name(entry.cFileName, entry.cFileName + wcslen(entry.cFileName));
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) continue;
-    if (!Matches(state.pattern, name)) continue;
+    // Matched here: the system's own matching also takes the short 8.3 names, which the
+    // program never sees.
+    if (!Matches_Pattern(state.pattern, name)) continue;
     if (entry.dwFileAttributes & shown_bits & ~DWORD(state.filter)) continue;
     return name;
   }

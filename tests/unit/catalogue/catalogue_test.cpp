@@ -81,7 +81,9 @@ TEST_F(Catalogue, OrdinalUtf16OrderAndWhatIsNeverListed) {
   Make_FileList(folder.Text());
   EXPECT_EQ(Listed(), Paths({"1.bmp", "B.bmp", "IMG_0001.JPG", "Z.BMP", "_.bmp", "a.bmp", "写真.wmf",
                              "\xF0\x9F\x98\x80.gif", "Ａ.gif"}));
-  if (fifo) EXPECT_EQ(File_Check(folder.Text_Of("x.jpg")), False);
+  if (fifo) {
+    EXPECT_EQ(File_Check(folder.Text_Of("x.jpg")), False);
+  }
 
   // Kinds are on only at exactly 1.
   Vortan_B.Pic_Kind[0] = -1;
