@@ -53,8 +53,6 @@ TEST(Win32_Files, AttributesAreTheFileSystemsOwn) {
   EXPECT_EQ(platform::GetAttr(folder.Text_Of("sub")) & platform::Attr_Directory, platform::Attr_Directory);
   EXPECT_EQ(Error_Of([&] { platform::GetAttr(folder.Text_Of("missing.jpg")); }), platform::Err_File_Not_Found);
   EXPECT_EQ(Error_Of([&] { platform::GetAttr(platform::Text_View(u"a\0b", 3)); }), platform::Err_Bad_File_Name);
-  for (Case c : {Case{"locked.jpg", FILE_ATTRIBUTE_NORMAL}, {"secret.jpg", FILE_ATTRIBUTE_NORMAL}})
-    Set_Attributes(folder, c.name, c.set);  // the folder's removal may delete them
 }
 
 TEST(Win32_Files, SearchMatchesLongNamesAndFiltersHiddenSystemAndFolders) {
@@ -70,8 +68,6 @@ TEST(Win32_Files, SearchMatchesLongNamesAndFiltersHiddenSystemAndFolders) {
   EXPECT_EQ(Listed(folder, u"?.jpg", platform::Attr_Normal), (std::set<Text>{u"a.jpg", u"B.JPG"}));
   platform::Dir_Search search;
   EXPECT_EQ(search.First(folder.Text_Of("missing") + u"\\*.jpg", 0), u"");
-  Set_Attributes(folder, "hidden.jpg", FILE_ATTRIBUTE_NORMAL);
-  Set_Attributes(folder, "system.jpg", FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(Win32_Files, OnlyFilesOnADiskOpenAndDevicesNeverDo) {
@@ -106,7 +102,6 @@ TEST(Win32_Profile, ReplacedWholeWithNoTemporaryFileAndReadOnlyRefused) {
   Set_Attributes(folder, "Vortan.ini", FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(platform::WritePrivateProfileStringA(u"s", u"k", u"newer", path), 0);
   EXPECT_EQ(folder.Read("Vortan.ini"), "[s]\r\nk=new\r\n");
-  Set_Attributes(folder, "Vortan.ini", FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST(Win32_Command_Line, ArgumentsFollowTheProgramsName) {
