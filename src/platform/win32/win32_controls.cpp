@@ -66,21 +66,52 @@ bool Font_Installed(const std::wstring& face, BYTE charset) {
   return found;
 }
 
-// The named face, else its English name, else the system's Japanese interface fonts; with
-// none of them, the font mapper picks any face of the character set.
+struct Face_Search {
+  bool proportional;
+  std::vector<std::wstring> faces;
+};
+
+int CALLBACK Note_Face(const LOGFONTW* face, const TEXTMETRICW*, DWORD, LPARAM search) {
+  auto& found = *reinterpret_cast<Face_Search*>(search);
+  bool proportional = (face->lfPitchAndFamily & 3) == VARIABLE_PITCH;
+  if (face->lfFaceName[0] != L'@' && proportional == found.proportional)  // '@': set for vertical text
+    found.faces.emplace_back(face->lfFaceName);
+  return 1;
+}
+
+// Any face of the character set with the wanted pitch, the first by name.
+std::wstring Any_Face(BYTE charset, bool proportional) {
+  LOGFONTW query{};
+  query.lfCharSet = charset;
+  Face_Search search{proportional, {}};
+  ::HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(screen, &query, Note_Face, reinterpret_cast<LPARAM>(&search), 0);
+  ReleaseDC(nullptr, screen);
+  if (search.faces.empty()) return L"";
+  return *std::min_element(search.faces.begin(), search.faces.end());
+}
+
+// The named face, else its English name, else the system's Japanese interface fonts, else
+// any face of the character set with the same pitch (the font mapper alone would take a
+// fixed-pitch face for a proportional one).
 std::wstring Face_For(const Font& font) {
-  static const std::pair<const wchar_t*, const wchar_t*> english_names[] = {
-      {L"ＭＳ Ｐゴシック", L"MS PGothic"}, {L"ＭＳ ゴシック", L"MS Gothic"},
-      {L"ＭＳ Ｐ明朝", L"MS PMincho"}, {L"ＭＳ 明朝", L"MS Mincho"}};
+  struct Known {
+    const wchar_t *local, *english;
+    bool proportional;
+  };
+  static const Known known[] = {{L"ＭＳ Ｐゴシック", L"MS PGothic", true}, {L"ＭＳ ゴシック", L"MS Gothic", false},
+                                {L"ＭＳ Ｐ明朝", L"MS PMincho", true}, {L"ＭＳ 明朝", L"MS Mincho", false}};
   BYTE charset = BYTE(font.charset);
-  std::vector<std::wstring> candidates{Wide(font.name)};
-  for (auto [local, english] : english_names)
-    if (candidates.front() == local) candidates.push_back(english);
-  for (const wchar_t* ui : {L"MS UI Gothic", L"Meiryo UI", L"Yu Gothic UI", L"MS PGothic"})
-    candidates.push_back(ui);
+  std::wstring name = Wide(font.name);
+  std::vector<std::wstring> candidates{name};
+  bool proportional = true;
+  for (const Known& face : known)
+    if (name == face.local) candidates.push_back(face.english), proportional = face.proportional;
+  if (proportional)
+    for (const wchar_t* ui : {L"MS UI Gothic", L"Meiryo UI", L"Yu Gothic UI", L"MS PGothic"}) candidates.push_back(ui);
   for (const std::wstring& face : candidates)
     if (!face.empty() && Font_Installed(face, charset)) return face;
-  return L"";
+  return Any_Face(charset, proportional);
 }
 
 HFONT Make_Font(const Font& font) {
@@ -208,45 +239,58 @@ struct Win32_Controls::State {
     return pixels;
   }
 
+  // A label's place in its form window's client area.
+  static RECT Place_In_Parent(::HWND window) {
+    RECT place;
+    GetClientRect(window, &place);
+    MapWindowPoints(window, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+  }
+
+  // The background comes from the layer's composition, so the text sits on whatever the
+  // layer drew there: the skin, a button face, the label's own colour and border.
+  static void Draw_Background(::HDC dc, const std::vector<uint32_t>& pixels, int width, int height) {
+    BITMAPINFO bits{};
+    bits.bmiHeader.biSize = sizeof bits.bmiHeader;
+    bits.bmiHeader.biWidth = width;
+    bits.bmiHeader.biHeight = -height;
+    bits.bmiHeader.biPlanes = 1;
+    bits.bmiHeader.biBitCount = 32;
+    bits.bmiHeader.biCompression = BI_RGB;
+    SetDIBitsToDevice(dc, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), pixels.data(),
+                      &bits, DIB_RGB_COLORS);
+  }
+
+  void Draw_Caption(::HDC dc, Label& label, int width, int height) {
+    int inset = label.Border_Width(), margin = inset ? inset + 1 : 0;
+    RECT text_place{margin, inset, width - margin, height};
+    HGDIOBJ old_font = SelectObject(dc, Font_Of(label.Get_Font()));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, label.Enabled() ? COLORREF(label.Fore_Colour()) : Disabled_Text);
+    UINT across = label.Alignment() == Align_Right    ? DT_RIGHT
+                  : label.Alignment() == Align_Centre ? DT_CENTER
+                                                      : DT_LEFT;
+    std::wstring caption = Wide(label.Caption());
+    DrawTextW(dc, caption.c_str(), int(caption.size()), &text_place,
+              across | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    SelectObject(dc, old_font);
+  }
+
+  // Drawn off screen and put on in one copy, so the caption never flickers.
   void Paint_Label(::HWND window, Label& label) {
     PAINTSTRUCT paint;
     ::HDC dc = BeginPaint(window, &paint);
-    RECT own, place;
-    GetClientRect(window, &own);
-    place = own;
-    ::HWND parent = GetParent(window);
-    MapWindowPoints(window, parent, reinterpret_cast<POINT*>(&place), 2);
+    RECT place = Place_In_Parent(window);
     Peer& peer = peers[&label];
-    peer.painted_under = Pixels_Under(label.Owner(), parent, place);
-    int width = own.right, height = own.bottom;
+    peer.painted_under = Pixels_Under(label.Owner(), GetParent(window), place);
+    int width = place.right - place.left, height = place.bottom - place.top;
     if (width > 0 && height > 0) {
-      // The background comes from the layer's composition, so the text sits on whatever
-      // the layer drew there: the skin, a button face, the label's own colour and border.
-      BITMAPINFO bits{};
-      bits.bmiHeader.biSize = sizeof bits.bmiHeader;
-      bits.bmiHeader.biWidth = width;
-      bits.bmiHeader.biHeight = -height;
-      bits.bmiHeader.biPlanes = 1;
-      bits.bmiHeader.biBitCount = 32;
-      bits.bmiHeader.biCompression = BI_RGB;
       ::HDC memory = CreateCompatibleDC(dc);
       HBITMAP image = CreateCompatibleBitmap(dc, width, height);
       HGDIOBJ old_image = SelectObject(memory, image);
-      SetDIBitsToDevice(memory, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height),
-                        peer.painted_under.data(), &bits, DIB_RGB_COLORS);
-      int inset = label.Border_Width(), margin = inset ? inset + 1 : 0;
-      RECT text_place{margin, inset, width - margin, height};
-      HGDIOBJ old_font = SelectObject(memory, Font_Of(label.Get_Font()));
-      SetBkMode(memory, TRANSPARENT);
-      SetTextColor(memory, label.Enabled() ? COLORREF(label.Fore_Colour()) : Disabled_Text);
-      UINT across = label.Alignment() == Align_Right    ? DT_RIGHT
-                    : label.Alignment() == Align_Centre ? DT_CENTER
-                                                        : DT_LEFT;
-      std::wstring caption = Wide(label.Caption());
-      DrawTextW(memory, caption.c_str(), int(caption.size()), &text_place,
-                across | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+      Draw_Background(memory, peer.painted_under, width, height);
+      Draw_Caption(memory, label, width, height);
       BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
-      SelectObject(memory, old_font);
       SelectObject(memory, old_image);
       DeleteObject(image);
       DeleteDC(memory);
@@ -260,11 +304,8 @@ struct Win32_Controls::State {
     for (auto& [control, peer] : peers) {
       auto* label = dynamic_cast<Label*>(control);
       if (!label || !IsWindowVisible(peer.window)) continue;
-      RECT place;
-      GetClientRect(peer.window, &place);
-      ::HWND parent = GetParent(peer.window);
-      MapWindowPoints(peer.window, parent, reinterpret_cast<POINT*>(&place), 2);
-      if (Pixels_Under(label->Owner(), parent, place) != peer.painted_under)
+      RECT place = Place_In_Parent(peer.window);
+      if (Pixels_Under(label->Owner(), GetParent(peer.window), place) != peer.painted_under)
         InvalidateRect(peer.window, nullptr, FALSE);
     }
   }

@@ -28,6 +28,25 @@ std::string Ansi_Or_Empty(const wchar_t* text) {
   return bytes ? *bytes : std::string();
 }
 
+bool Ascii(const std::wstring& text) {
+  for (wchar_t c : text)
+    if (c > 0x7F) return false;
+  return true;
+}
+
+// Wine's sound player opens no file whose name needs more than ASCII (it answers that it
+// plays, and stays silent). The short name, where the file system keeps one, is the same file.
+std::wstring Playable_Name(const std::wstring& name) {
+  if (Ascii(name)) return name;
+  DWORD length = GetShortPathNameW(name.c_str(), nullptr, 0);
+  if (length == 0) return name;
+  std::wstring short_name(length, L'\0');
+  DWORD got = GetShortPathNameW(name.c_str(), short_name.data(), length);
+  if (got == 0 || got >= length) return name;
+  short_name.resize(got);
+  return Ascii(short_name) ? short_name : name;
+}
+
 class Win32_Multimedia : public Multimedia_Backend {
  public:
   uint32_t Send_Command(std::string_view command, uint32_t answer_length,
@@ -51,11 +70,12 @@ class Win32_Multimedia : public Multimedia_Backend {
 
   bool Play_Sound(const char* sound, uint32_t flags) override {
     if (!sound) return PlaySoundW(nullptr, nullptr, 0);
-    std::wstring wide = Wide(From_Ansi(sound));
-    return PlaySoundW(wide.c_str(), nullptr, DWORD(flags));
+    std::wstring name = Playable_Name(Wide(From_Ansi(sound)));
+    return PlaySoundW(name.c_str(), nullptr, DWORD(flags));
   }
 
-  uint32_t Wave_Out_Devices() override { return waveOutGetNumDevs(); }
+  // The system's own count: the layer's entry point of the same name would call back here.
+  uint32_t Wave_Out_Devices() override { return ::waveOutGetNumDevs(); }
 };
 
 }  // namespace

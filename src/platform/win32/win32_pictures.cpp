@@ -10,6 +10,7 @@
 #include "../pictures.h"
 #include "../runtime.h"
 #include "win32_images.h"
+#include "win32_paths.h"
 #include <windows.h>
 #include <objbase.h>
 #include <wincodec.h>
@@ -325,20 +326,21 @@ class File_Handle {
   HANDLE handle_;
 };
 
-// Names in the device namespace reach pipes and devices, never a picture file.
+// Device names and the device namespace reach pipes and devices, never a picture file.
 bool Names_A_Device(const std::wstring& name) {
   auto starts = [&](const wchar_t* prefix) { return name.rfind(prefix, 0) == 0; };
-  return starts(L"\\\\.\\") || starts(L"//./") || starts(L"\\\\?\\GLOBALROOT") ||
+  return win32_paths::Names_Device(name) || starts(L"//./") || starts(L"\\\\?\\GLOBALROOT") ||
          starts(L"\\\\?\\pipe") || starts(L"\\\\?\\PIPE");
 }
 
 Bytes Read_Picture_File(Text_View path) {
   std::wstring name = Wide(path);
+  if (name.empty()) Raise(Err_File_Not_Found);
+  if (Names_A_Device(name)) Raise(Err_Invalid_Picture);
   WIN32_FILE_ATTRIBUTE_DATA named{};
-  if (name.empty() || !GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &named))
+  if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &named))
     Raise(GetLastError() == ERROR_ACCESS_DENIED ? Err_Permission_Denied : Err_File_Not_Found);
-  if (Names_A_Device(name) || (named.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)))
-    Raise(Err_Invalid_Picture);
+  if (named.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) Raise(Err_Invalid_Picture);
   File_Handle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (file.Get() == INVALID_HANDLE_VALUE)

@@ -70,8 +70,9 @@ TEST_F(Win32_Multimedia, ErrorTextsArriveInTheProgramsCodePage) {
   EXPECT_EQ(platform::mciGetErrorStringA(0xFFFF, text, sizeof text), 0);
 }
 
-TEST_F(Win32_Multimedia, StoppingTheSoundPlayerAlwaysWorks) {
-  EXPECT_EQ(platform::PlaySoundA(nullptr, 0, 0), 1);
+TEST_F(Win32_Multimedia, TheSoundPlayerAndTheWaveCountAreTheSystems) {
+  EXPECT_EQ(platform::waveOutGetNumDevs(), ::waveOutGetNumDevs());
+  EXPECT_EQ(platform::PlaySoundA(nullptr, 0, 0), 1);  // stopping always works
 }
 
 }  // namespace

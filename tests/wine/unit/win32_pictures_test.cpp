@@ -84,10 +84,9 @@ TEST_F(Win32_Loader, MissingFilesFoldersAndDevicesAreNotPictures) {
   EXPECT_EQ(Failure_Of(u""), platform::Err_File_Not_Found);
   EXPECT_EQ(Failure_Of(platform::Text(u"a\0b.jpg", 7)), platform::Err_Bad_File_Name);
   EXPECT_EQ(Failure_Of(From_Utf8(folder.Folder("folder.jpg"))), platform::Err_Invalid_Picture);
-  for (const char16_t* device : {u"NUL", u"CON", u"\\\\.\\NUL"}) {
+  for (const char16_t* device : {u"NUL", u"CON", u"\\\\.\\NUL", u"C:\\COM1.jpg", u"//./NUL"}) {
     SCOPED_TRACE(platform::To_Utf8(device));
-    int error = Failure_Of(device);
-    EXPECT_TRUE(error == platform::Err_Invalid_Picture || error == platform::Err_File_Not_Found) << error;
+    EXPECT_EQ(Failure_Of(device), platform::Err_Invalid_Picture);
   }
 }
 
