@@ -7,11 +7,13 @@ sleep 0.3
 shot "$WORK/before.png"
 start_vortan /s
 wait_window Vortan_Main >/dev/null || fail "no saver window"
-# At once: large blocks far out on their circles reach the corners within a few frames.
+# Blocks far out on their circles soon reach everywhere and shift the fine pattern, and a busy
+# machine may take the shot late: the desktop counts as shown while its colours, cell by cell
+# of a coarse grid, are still where they were.
 shot "$WORK/start.png"
-corners=$(( $(changed_pixels "$WORK/before.png" "$WORK/start.png" 40x40+0+0) +
-            $(changed_pixels "$WORK/before.png" "$WORK/start.png" 40x40+760+0) ))
-[ "$corners" -lt 300 ] || fail "the saver did not open on the desktop ($corners pixels differ)"
+for name in before start; do "$IM_CONVERT" "$WORK/$name.png" -scale 16x12! "$WORK/$name-cells.png"; done
+cells=$(compare -metric AE -fuzz 12% "$WORK/before-cells.png" "$WORK/start-cells.png" null: 2>&1 | cut -d' ' -f1)
+[ "$cells" -lt 48 ] || fail "the saver did not open on the desktop ($cells of 192 cells differ)"
 bottom=$(wait_for_pixels "$WORK/before.png" 200x100+300+500 "-gt 10000")
 [ "$bottom" -gt 10000 ] || fail "the bottom centre did not change ($bottom of 20000)"
 cp "$WORK/poll.png" "${E2E_SHOTS:-$WORK}/wine_saver.png" 2>/dev/null
