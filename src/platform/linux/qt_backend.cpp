@@ -426,6 +426,7 @@ class Qt_Backend : public Backend {
   }
   void Show_Drawn_Window() {
     if (!saver_window_) return;
+    monitor_covers::Cover_Other_Monitors(monitor_);
     // Qt places windows in its own pixels; the saver covers the monitor in device pixels.
     double ratio = saver_window_->devicePixelRatio() > 0 ? saver_window_->devicePixelRatio() : 1;
     saver_window_->setGeometry(int(monitor_.left / ratio), int(monitor_.top / ratio),
