@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -450,9 +452,16 @@ class Qt_Backend : public Backend {
     if (events.resized && hack_mode_) Start_Over();
     if (events.exposed) drawn_form_->Invalidate_All();  // a repaint, as the runtime makes one
   }
+  // The same program with the same command line as it was started (the arguments Qt got
+  // lack the switches the front door took), keeping its process id for the daemon.
   [[noreturn]] void Start_Over() {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<char*> arguments;
+    for (size_t at = 0; at < all.size(); at = all.find('\0', at) + 1) arguments.push_back(&all[at]);
+    arguments.push_back(nullptr);
     std::fflush(nullptr);
-    execv("/proc/self/exe", argv_);
+    if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
     _exit(0);
   }
   void Wait_In_Loop(int ms) {
