@@ -436,10 +436,8 @@ class Qt_Backend : public Backend {
     saver_window_->show();
     saver_window_->raise();
     saver_window_->requestActivate();
-    for (int i = 0; i < 50 && !saver_window_->isExposed(); ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // The grabs take once the window is viewable: the pumps try again until they do, and
+    // its expose brings the first frame, so nothing waits for the map here.
     pending_saver_grab_ = true;
     Retry_Grabs();
   }

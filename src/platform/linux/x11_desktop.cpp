@@ -82,7 +82,7 @@ bool X11_Desktop::Window_Size(unsigned long window, int& width, int& height) {
 
 Rect X11_Desktop::Primary_Monitor() {
   Display* d = As_Display(display_);
-  std::vector<Rect> areas = Monitor_Areas();
+  std::vector<Rect> areas = Monitor_Areas(display_);
   if (!d || areas.empty()) return {};
   // RandR may name the primary one; else the first head is.
   int count = 0, event_base, error_base;
