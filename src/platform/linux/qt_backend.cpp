@@ -25,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -426,6 +428,7 @@ class Qt_Backend : public Backend {
   }
   void Show_Drawn_Window() {
     if (!saver_window_) return;
+    monitor_covers::Cover_Other_Monitors(monitor_);
     // Qt places windows in its own pixels; the saver covers the monitor in device pixels.
     double ratio = saver_window_->devicePixelRatio() > 0 ? saver_window_->devicePixelRatio() : 1;
     saver_window_->setGeometry(int(monitor_.left / ratio), int(monitor_.top / ratio),
@@ -433,10 +436,8 @@ class Qt_Backend : public Backend {
     saver_window_->show();
     saver_window_->raise();
     saver_window_->requestActivate();
-    for (int i = 0; i < 50 && !saver_window_->isExposed(); ++i) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // The grabs take once the window is viewable: the pumps try again until they do, and
+    // its expose brings the first frame, so nothing waits for the map here.
     pending_saver_grab_ = true;
     Retry_Grabs();
   }
@@ -449,9 +450,16 @@ class Qt_Backend : public Backend {
     if (events.resized && hack_mode_) Start_Over();
     if (events.exposed) drawn_form_->Invalidate_All();  // a repaint, as the runtime makes one
   }
+  // The same program with the same command line as it was started (the arguments Qt got
+  // lack the switches the front door took), keeping its process id for the daemon.
   [[noreturn]] void Start_Over() {
+    std::ifstream file("/proc/self/cmdline", std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<char*> arguments;
+    for (size_t at = 0; at < all.size(); at = all.find('\0', at) + 1) arguments.push_back(&all[at]);
+    arguments.push_back(nullptr);
     std::fflush(nullptr);
-    execv("/proc/self/exe", argv_);
+    if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
     _exit(0);
   }
   void Wait_In_Loop(int ms) {

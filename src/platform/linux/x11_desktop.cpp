@@ -4,9 +4,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
+#include <algorithm>
 #include <cstring>
+#include "x11_monitors.h"
 #include <vector>
 
 namespace platform::linux_backend {
@@ -81,28 +82,23 @@ bool X11_Desktop::Window_Size(unsigned long window, int& width, int& height) {
 
 Rect X11_Desktop::Primary_Monitor() {
   Display* d = As_Display(display_);
-  if (!d) return {};
-  Window root = DefaultRootWindow(d);
+  std::vector<Rect> areas = Monitor_Areas(display_);
+  if (!d || areas.empty()) return {};
+  // RandR may name the primary one; else the first head is.
   int count = 0, event_base, error_base;
-  Rect found;
+  Rect primary = areas.front();
   if (XRRQueryExtension(d, &event_base, &error_base))
-    if (XRRMonitorInfo* monitors = XRRGetMonitors(d, root, True, &count)) {
-      for (int i = 0; i < count; ++i)
-        if (monitors[i].primary || (i == 0 && found.Empty()))
-          found = {monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width,
-                   monitors[i].y + monitors[i].height};
+    if (XRRMonitorInfo* monitors = XRRGetMonitors(d, DefaultRootWindow(d), True, &count)) {
+      for (int i = 0; i < count; ++i) {
+        Rect area{monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width, monitors[i].y + monitors[i].height};
+        bool listed = std::any_of(areas.begin(), areas.end(), [&](const Rect& a) {
+          return a.left == area.left && a.top == area.top && a.right == area.right && a.bottom == area.bottom;
+        });
+        if (monitors[i].primary && listed) primary = area;
+      }
       XRRFreeMonitors(monitors);
     }
-  if (found.Empty() && XineramaIsActive(d))
-    if (XineramaScreenInfo* screens = XineramaQueryScreens(d, &count)) {
-      if (count > 0)
-        found = {screens[0].x_org, screens[0].y_org, screens[0].x_org + screens[0].width,
-                 screens[0].y_org + screens[0].height};
-      XFree(screens);
-    }
-  int width = 0, height = 0;
-  if (found.Empty() && Window_Size(root, width, height)) found = {0, 0, width, height};
-  return found;
+  return primary;
 }
 
 unsigned long X11_Desktop::Make_Pixmap(unsigned long window, int width, int height) {

@@ -17,7 +17,7 @@ class X11_Desktop {
   bool Connected() const { return display_ != nullptr; }
   void* Native() const { return display_; }  // the Display*, for drawing on this connection
   void Capture_Root(Surface& screen);
-  // The primary monitor in root pixels (RandR, else Xinerama, else the whole root).
+  // The primary monitor in root pixels: one of the monitors, RandR's primary if it names one.
   Rect Primary_Monitor();
   // A window's size in pixels; false when it is not there.
   bool Window_Size(unsigned long window, int& width, int& height);

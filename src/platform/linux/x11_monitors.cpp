@@ -122,6 +122,10 @@ std::vector<Rect> Monitor_Areas() {
   return areas;
 }
 
+std::vector<Rect> Monitor_Areas(void* display) {
+  return display ? Areas_On(static_cast<Display*>(display)) : std::vector<Rect>{};
+}
+
 namespace monitor_covers {
 
 void Set_Copy_Arguments(std::vector<std::string> arguments) { State().copy_arguments = std::move(arguments); }

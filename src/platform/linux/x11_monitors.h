@@ -11,6 +11,7 @@ namespace platform::linux_backend {
 // The monitors in root-window pixels: the Xinerama heads, else the RandR monitors, else the
 // whole screen; empty without a display.
 std::vector<Rect> Monitor_Areas();
+std::vector<Rect> Monitor_Areas(void* display);  // on a connection the caller has open
 
 namespace monitor_covers {
 

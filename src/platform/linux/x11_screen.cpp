@@ -1,6 +1,6 @@
 // Xlib drawing on our own connection: XCopyArea within a window, XShmPutImage of changed
-// areas from a segment the server maps (XPutImage without one), one completion event per
-// batch, so the memory is never written while the server still reads it.
+// areas from a segment the server maps (XPutImage without one), and a round trip after a
+// frame with puts, so the memory is never written while the server still reads it.
 #include "x11_screen.h"
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -85,7 +85,7 @@ X11_Screen::X11_Screen(void* display) : display_(display) {
   XGCValues values;
   values.graphics_exposures = False;
   gc_ = XCreateGC(d, RootWindow(d, screen), GCGraphicsExposures, &values);
-  if (XShmQueryExtension(d)) completion_event_ = XShmGetEventBase(d) + ShmCompletion;
+  shared_memory_ = XShmQueryExtension(d);
 }
 
 X11_Screen::~X11_Screen() {
@@ -95,7 +95,7 @@ X11_Screen::~X11_Screen() {
 
 Pixel* X11_Screen::Shared_Memory(int width, int height) {
   Display* d = As_Display(display_);
-  if (!usable_ || completion_event_ < 0 || width <= 0 || height <= 0) return nullptr;
+  if (!usable_ || !shared_memory_ || width <= 0 || height <= 0) return nullptr;
   shared_.reset();
   auto shared = std::make_unique<Shared>();
   shared->display = d;
@@ -145,9 +145,8 @@ void X11_Screen::Put(unsigned long window, const Surface& surface, const Rect& a
   if (!d || r.Empty()) return;
   GC gc = static_cast<GC>(gc_);
   if (shared_ && shared_->Holds(surface)) {
-    // Every put asks for its completion; Wait_Read counts them back.
     XShmPutImage(d, window, gc, shared_->image, r.left, r.top, x + (r.left - area.left),
-                 y + (r.top - area.top), unsigned(r.Width()), unsigned(r.Height()), True);
+                 y + (r.top - area.top), unsigned(r.Width()), unsigned(r.Height()), False);
     ++puts_in_flight_;
     return;
   }
@@ -182,13 +181,15 @@ void X11_Screen::Flush() {
 void X11_Screen::Wait_Read() {
   Display* d = As_Display(display_);
   if (!d || puts_in_flight_ == 0) return;
-  XFlush(d);
-  while (puts_in_flight_ > 0) {
+  // The reply comes once the server has done every put before it, and a put into a window
+  // that is gone (a daemon's, destroyed) fails without a completion event: so a round trip.
+  XSync(d, False);
+  while (XPending(d)) {
     XEvent event;
     XNextEvent(d, &event);
-    if (event.type == completion_event_) --puts_in_flight_;
-    else Note(event);
+    Note(event);
   }
+  puts_in_flight_ = 0;
 }
 
 bool X11_Screen::Read(unsigned long drawable, int x, int y, Surface& into) {
@@ -232,8 +233,7 @@ X11_Screen::Events X11_Screen::Take_Events(int width, int height) {
   while (XPending(d)) {
     XEvent event;
     XNextEvent(d, &event);
-    if (event.type == completion_event_) puts_in_flight_ = std::max(puts_in_flight_ - 1, 0);
-    else Note(event);
+    Note(event);
   }
   events.exposed = exposed_;
   events.resized = !size_.Empty() && (size_.Width() != width || size_.Height() != height);

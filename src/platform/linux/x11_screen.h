@@ -48,7 +48,7 @@ class X11_Screen {
   bool usable_ = false;
   void* gc_ = nullptr;  // GC
   std::unique_ptr<Shared> shared_;
-  int completion_event_ = -1;
+  bool shared_memory_ = false;  // MIT-SHM
   int puts_in_flight_ = 0;
 };
 
