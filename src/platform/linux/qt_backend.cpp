@@ -28,6 +28,7 @@
 #include <map>
 #include <thread>
 #include <unistd.h>
+#include "front_door.h"
 #include "linux_backend.h"
 #include "qt_controls.h"
 #include "settings_folder.h"
@@ -422,6 +423,7 @@ class Qt_Backend : public Backend {
   }
   void Show_Drawn_Window() {
     if (!saver_window_) return;
+    monitor_covers::Cover_Other_Monitors(monitor_);
     // Qt places windows in its own pixels; the saver covers the monitor in device pixels.
     double ratio = saver_window_->devicePixelRatio() > 0 ? saver_window_->devicePixelRatio() : 1;
     saver_window_->setGeometry(int(monitor_.left / ratio), int(monitor_.top / ratio),
@@ -449,11 +451,7 @@ class Qt_Backend : public Backend {
       screen_.Flush();
     }
   }
-  [[noreturn]] void Start_Over() {
-    std::fflush(nullptr);
-    execv("/proc/self/exe", argv_);
-    _exit(0);
-  }
+  [[noreturn]] void Start_Over() { front_door::Start_Again(); }
   void Wait_In_Loop(int ms) {
     QEventLoop loop;
     QTimer timer;
