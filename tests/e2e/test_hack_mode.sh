@@ -78,6 +78,17 @@ sleep 0.5
 for name in by_id by_variable; do [ "$(copy_status "$name" 0)" = running ] || fail "input ended the copy $name"; done
 pass "keys and moves end nothing"
 
+# A resized window: the copy starts over at the new size, still inside the window.
+xdotool windowsize "$host1" 200 150
+sleep 1
+region1=$(region_of "$host1")
+shot "$WORK/resized.png"
+count=$(wait_for_pixels "$WORK/resized.png" "$region1" "-gt 2000")
+[ "$count" -gt 2000 ] || fail "no storm in the resized window ($count pixels changed)"
+[ "$(copy_status by_id 0)" = running ] || fail "the copy ended when its window was resized"
+[ "$(viewable_windows)" = "$before_windows" ] || fail "the copy made a window of its own after the resize"
+pass "a resized window keeps its copy, drawing inside it"
+
 for name in by_id by_variable; do
   [ -s "$WORK/$name.raw" ] || fail "the copy $name played no music"
   pid=$(pgrep -P "${RUNNER[$name]}") || fail "the copy $name is not running"
