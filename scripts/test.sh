@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Vortan needs, builds it, and runs every test: unit, widget and end-to-end
-# tests, then the unit tests again under AddressSanitizer and UBSan.
+# tests, then the unit tests again under AddressSanitizer and UBSan, then the Windows build's
+# unit and end-to-end tests under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
@@ -15,3 +16,7 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVORTAN_SANITIZ
 cmake --build "$root/build-asan" --target vortan_unit_tests -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
   ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -L unit
+
+bash "$root/scripts/build-windows.sh" --all
+bash "$root/tests/wine/session.sh" "$root/build-windows" \
+  ctest --test-dir "$root/build-windows" --output-on-failure -j"$jobs"

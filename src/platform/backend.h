@@ -45,13 +45,15 @@ class Backend {
     for (const Rect& area : areas) box = Union(box, area);
     if (!box.Empty()) Present(form, box);
   }
-  // A backend whose display copies blocks within a form's window itself: the surface holds
-  // each copy already, the window gets it without its pixels being sent. Otherwise the
-  // copied area is presented from the surface like any other drawing.
+  // A backend whose display copies blocks within a form's window itself: the window gets
+  // each copy without pixels being sent, and the surface is read back only when the program
+  // reads the screen. Otherwise the surface copies and the area is presented from it.
   virtual bool Copies_On_Screen(Form& form) { (void)form; return false; }
   virtual void Copy_On_Screen(Form& form, const Rect& from, int to_x, int to_y) {
     (void)form; (void)from; (void)to_x; (void)to_y;
   }
+  // What the display shows where the screen surface lies, read into it.
+  virtual void Read_Screen(Surface& screen) { (void)screen; }
   // A frame's end: Flush_Frame sends what was presented; Wait_Frame_Read returns once the
   // display has read the surface's memory, which may then change again.
   virtual void Flush_Frame() {}
@@ -74,6 +76,10 @@ class Backend {
   virtual int Platform_Id() = 0;
   virtual void Screen_Saver_State(unsigned action, unsigned param) = 0;
   virtual bool Verify_Password(HWND window, int& accepted) = 0;
+  virtual bool Change_Password(const char* registry_key, HWND window, int& result) {
+    (void)registry_key; (void)window; (void)result;
+    return false;
+  }
 
   [[noreturn]] virtual void End_Program() = 0;
 

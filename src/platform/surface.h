@@ -26,23 +26,37 @@ struct Rect {
 Rect Intersect(const Rect& a, const Rect& b);
 Rect Union(const Rect& a, const Rect& b);  // an empty rectangle does not count
 
+// Pixels are shared between copies until one of them writes (a snapshot costs nothing until
+// the original changes). A surface on memory someone else provides (the screen's, which the
+// display reads) keeps to that memory; its copies get pixels of their own.
 class Surface {
  public:
   Surface() = default;
   Surface(int width, int height, Pixel fill = 0);
+  static Surface On_Memory(int width, int height, Pixel* memory);  // the memory outlives the surface
+  Surface(const Surface& other);
+  Surface& operator=(const Surface& other);
+  Surface(Surface&& other) noexcept;
+  Surface& operator=(Surface&& other) noexcept;
   int Width() const { return width_; }
   int Height() const { return height_; }
   Rect Bounds() const { return {0, 0, width_, height_}; }
-  Pixel* Row(int y) { return pixels_.data() + size_t(y) * size_t(width_); }
-  const Pixel* Row(int y) const { return pixels_.data() + size_t(y) * size_t(width_); }
+  Pixel* Row(int y) { return Data() + size_t(y) * size_t(width_); }
+  const Pixel* Row(int y) const { return data_ + size_t(y) * size_t(width_); }
   Pixel At(int x, int y) const { return Row(y)[x]; }
-  Pixel* Data() { return pixels_.data(); }
-  const Pixel* Data() const { return pixels_.data(); }
+  Pixel* Data() {
+    if (shared_ && shared_.use_count() > 1) Own_Pixels();
+    return data_;
+  }
+  const Pixel* Data() const { return data_; }
   void Fill(const Rect& area, Pixel pixel);  // clipped to the surface
 
  private:
+  void Own_Pixels();
+  void Own_Pixels_From(const Pixel* pixels);
   int width_ = 0, height_ = 0;
-  std::vector<Pixel> pixels_;
+  std::shared_ptr<Pixel[]> shared_;  // null for provided memory
+  Pixel* data_ = nullptr;
 };
 
 // Copies what fits of `from` into the top-left corner of `to`; the rest of `to` stays.

@@ -1,5 +1,5 @@
 // System calls: the platform test, the screen-saver states and the password services of
-// the 9x platform, which this layer cannot call (a call raises Err_Dll_Entry_Point).
+// the 9x platform, which raise Err_Dll_Entry_Point where the system has none.
 #pragma once
 #include <cstdint>
 #include "forms.h"

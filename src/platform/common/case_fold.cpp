@@ -23,4 +23,24 @@ bool Same_Name(Text_View a, Text_View b) {
   return true;
 }
 
+bool Matches_Pattern(Text_View pattern, Text_View name) {
+  size_t p = 0, n = 0, star = Text_View::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() && (pattern[p] == u'?' || Fold_Case(pattern[p]) == Fold_Case(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != Text_View::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
 }  // namespace platform

@@ -8,5 +8,8 @@ namespace platform {
 // full-width Latin letters and the Roman numerals (every cased letter of code page 932).
 char16_t Fold_Case(char16_t c);
 bool Same_Name(Text_View a, Text_View b);
+// A name against a pattern of the directory search: "*" any run of characters, "?" any one,
+// letters compared by their upper case.
+bool Matches_Pattern(Text_View pattern, Text_View name);
 
 }  // namespace platform

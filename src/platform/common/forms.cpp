@@ -102,7 +102,11 @@ void Picture_Box::Set_Picture(Picture picture) {
 }
 
 void Picture_Box::Rebuild_Backing() {
-  if (auto_redraw_) {
+  bool covers = picture_ && picture_->Width() == Scale_Width() && picture_->Height() == Scale_Height();
+  if (auto_redraw_ && covers) {
+    backing_ = *picture_;  // the same pixels, until either side draws
+  } else if (auto_redraw_) {
+    backing_ = Surface();  // the old pixels go before the new ones are made
     backing_ = Surface(Scale_Width(), Scale_Height(), back_);
     if (picture_) {
       Device_Context to{&backing_, 0, 0, backing_.Bounds()};

@@ -40,7 +40,9 @@ Surface& Screen_Surface() {
   Session& session = Current_Session();
   if (!session.screen_ready) {
     Backend& backend = Current_Backend();
-    session.screen = Surface(backend.Screen_Width(), backend.Screen_Height());
+    int width = backend.Screen_Width(), height = backend.Screen_Height();
+    Pixel* memory = backend.Screen_Memory(width, height);
+    session.screen = memory ? Surface::On_Memory(width, height, memory) : Surface(width, height);
     backend.Capture_Desktop(session.screen);
     session.screen_ready = true;
     session.screen_dc = Device_Context{&session.screen, 0, 0, session.screen.Bounds()};
@@ -55,6 +57,20 @@ void Mark_Screen_Dirty(const Rect& area) {
   if (session.screen_dirty_areas.size() < Max_Dirty_Areas) session.screen_dirty_areas.push_back(area);
 }
 
+namespace {
+
+// What the surface got since the last frame reaches the display before the display's
+// own copies read it, or before the surface is read back from the display.
+void Show_Drawn_So_Far() {
+  Backend& backend = Current_Backend();
+  if (!Current_Session().screen_dirty.Empty() && Present_Screen_Areas()) {
+    backend.Flush_Frame();
+    backend.Wait_Frame_Read();
+  }
+}
+
+}  // namespace
+
 Form* Screen_Copy_Form(const Rect& from, const Rect& to) {
   Session& session = Current_Session();
   Backend& backend = Current_Backend();
@@ -67,13 +83,19 @@ Form* Screen_Copy_Form(const Rect& from, const Rect& to) {
     if (!form->Shown() || form->Embedded()) continue;
     Rect window = form->Screen_Area();
     if (!inside(from, window) || !inside(to, window) || !backend.Copies_On_Screen(*form)) continue;
-    if (!session.screen_dirty.Empty() && Present_Screen_Areas()) {
-      backend.Flush_Frame();
-      backend.Wait_Frame_Read();
-    }
+    Show_Drawn_So_Far();
+    session.screen_stale = true;
     return form;
   }
   return nullptr;
+}
+
+void Read_Back_Screen() {
+  Session& session = Current_Session();
+  if (!session.screen_stale) return;
+  Show_Drawn_So_Far();
+  Current_Backend().Read_Screen(session.screen);
+  session.screen_stale = false;
 }
 
 Form* Form_Of(HWND window) {

@@ -29,6 +29,7 @@ struct Session {
   int cursor_counter = 0;
   uint64_t next_frame_ns = 0;  // the deadline of the next frame; 0 before the first
   bool screen_copied = false;   // the display copied blocks since the last frame
+  bool screen_stale = false;    // ... and the surface does not hold those copies
   bool main_returned = false;
   std::vector<HWND> posted_closes;  // WM_CLOSE waits for the next pump
   Random_Generator generator;
@@ -41,6 +42,8 @@ void Mark_Screen_Dirty(const Rect& area);
 // A block copy within the screen surface is about to happen: the form whose window the
 // display copies in, or none. What was drawn before is shown first, so the copy reads it.
 Form* Screen_Copy_Form(const Rect& from, const Rect& to);
+// Before the screen surface is read: the display's own copies are read back into it.
+void Read_Back_Screen();
 // Presents what was drawn on the screen since the last frame; answers whether a window got any.
 bool Present_Screen_Areas();
 Form* Form_Of(HWND window);

@@ -5,8 +5,10 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include "../backend.h"
 #include "session.h"
+#include "system_pages.h"
 
 namespace platform {
 
@@ -24,12 +26,81 @@ Rect Union(const Rect& a, const Rect& b) {
           std::max(a.bottom, b.bottom)};
 }
 
+namespace {
+
+// Screen-sized buffers come straight from the system: their pages cost nothing until they
+// are written (a black surface stays free until drawn on), and they go back when freed.
+constexpr size_t Mapped_From = size_t(1) << 20;  // bytes
+
+std::shared_ptr<Pixel[]> Allocate_Pixels(size_t count, bool& zeroed) {
+  size_t bytes = count * sizeof(Pixel);
+  zeroed = false;
+  if (bytes >= Mapped_From) {
+    if (void* memory = system_pages::Allocate_Zeroed(bytes)) {
+      zeroed = true;
+      return std::shared_ptr<Pixel[]>(static_cast<Pixel*>(memory), [bytes](Pixel* p) { system_pages::Free(p, bytes); });
+    }
+  }
+  return std::make_shared_for_overwrite<Pixel[]>(count);
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height, Pixel fill)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      pixels_(size_t(width_) * size_t(height_), fill) {}
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  size_t count = size_t(width_) * size_t(height_);
+  if (count == 0) return;
+  bool zeroed = false;
+  shared_ = Allocate_Pixels(count, zeroed);
+  data_ = shared_.get();
+  if (!zeroed || fill != 0) std::fill_n(data_, count, fill);
+}
+
+Surface Surface::On_Memory(int width, int height, Pixel* memory) {
+  Surface surface;
+  surface.width_ = std::max(width, 0), surface.height_ = std::max(height, 0);
+  surface.data_ = memory;
+  return surface;
+}
+
+Surface::Surface(const Surface& other) : width_(other.width_), height_(other.height_) {
+  if (other.shared_) {
+    shared_ = other.shared_, data_ = other.data_;
+  } else if (other.data_) {
+    Own_Pixels_From(other.data_);
+  }
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : width_(std::exchange(other.width_, 0)), height_(std::exchange(other.height_, 0)),
+      shared_(std::move(other.shared_)), data_(std::exchange(other.data_, nullptr)) {}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+  width_ = std::exchange(other.width_, 0), height_ = std::exchange(other.height_, 0);
+  shared_ = std::move(other.shared_);
+  data_ = std::exchange(other.data_, nullptr);
+  return *this;
+}
+
+Surface& Surface::operator=(const Surface& other) {
+  if (this != &other) *this = Surface(other);
+  return *this;
+}
+
+void Surface::Own_Pixels() { Own_Pixels_From(data_); }
+
+void Surface::Own_Pixels_From(const Pixel* pixels) {
+  size_t count = size_t(width_) * size_t(height_);
+  bool zeroed = false;
+  auto own = Allocate_Pixels(count, zeroed);
+  std::copy_n(pixels, count, own.get());
+  shared_ = std::move(own);
+  data_ = shared_.get();
+}
 
 void Surface::Fill(const Rect& area, Pixel pixel) {
   Rect r = Intersect(area, Bounds());
+  if (r.Empty()) return;
   for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, pixel);
 }
 
@@ -134,23 +205,23 @@ int BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int
   // Rows run against the direction of the move, and memmove handles each row, so an
   // overlapping copy on one surface reads every pixel before it is overwritten.
   Rect target{s.dst_x, s.dst_y, s.dst_x + s.width, s.dst_y + s.height};
-  // Within the screen the display may copy the block itself, as the surface does.
-  Form* copying = nullptr;
+  Rect source{s.src_x, s.src_y, s.src_x + s.width, s.src_y + s.height};
+  // Within the screen the display may copy the block itself; the surface then no longer
+  // holds the screen until it is read back.
   if (dst->is_screen && src->is_screen && &to == &from)
-    copying = Screen_Copy_Form({s.src_x, s.src_y, s.src_x + s.width, s.src_y + s.height}, target);
+    if (Form* form = Screen_Copy_Form(source, target)) {
+      Current_Backend().Copy_On_Screen(*form, source, s.dst_x, s.dst_y);
+      Current_Session().screen_copied = true;
+      return 1;
+    }
+  if (&from == &Current_Session().screen) Read_Back_Screen();
   bool upwards = &to == &from && s.dst_y > s.src_y;
   size_t bytes = size_t(s.width) * sizeof(Pixel);
   for (int k = 0; k < s.height; ++k) {
     int row = upwards ? s.height - 1 - k : k;
     std::memmove(to.Row(s.dst_y + row) + s.dst_x, from.Row(s.src_y + row) + s.src_x, bytes);
   }
-  if (copying) {
-    Current_Backend().Copy_On_Screen(*copying, {s.src_x, s.src_y, s.src_x + s.width, s.src_y + s.height},
-                                     s.dst_x, s.dst_y);
-    Current_Session().screen_copied = true;
-  } else {
-    Report_Drawn(*dst, target);
-  }
+  Report_Drawn(*dst, target);
   return 1;
 }
 
@@ -177,6 +248,9 @@ int StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x,
   Rect to = Intersect(Block(base_x, base_y, dst_w, dst_h), Intersect(dst->clip, dst->surface->Bounds()));
   if (to.Empty()) return 1;
   Rect src_limit = Intersect(src->clip, src->surface->Bounds());
+  // Pixels the stretch leaves alone must be the screen's too.
+  Surface& screen = Current_Session().screen;
+  if (src->surface == &screen || dst->surface == &screen) Read_Back_Screen();
   const Surface copy_of_source = src->surface == dst->surface ? *src->surface : Surface();
   const Surface& from = src->surface == dst->surface ? copy_of_source : *src->surface;
   auto source_offset = [](long long offset, long long length, bool mirror) {

@@ -37,7 +37,9 @@ int PwdChangePasswordA(const char* registry_key, HWND window, int reserved1, int
            std::to_string((long long)window) + " " + std::to_string(reserved1) + " " +
            std::to_string(reserved2);
   });
-  Raise(Err_Dll_Entry_Point);  // the 9x password library does not exist here
+  int result = 0;
+  if (!Current_Backend().Change_Password(registry_key, window, result)) Raise(Err_Dll_Entry_Point);
+  return result;
 }
 
 }  // namespace platform

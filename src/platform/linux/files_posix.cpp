@@ -110,26 +110,6 @@ int16_t Attributes_Of(const std::string& path, std::string_view name, const stru
   return Attributes_Of(path, name, Kind_Of(info.st_mode), info.st_mode & S_IWUSR);
 }
 
-// "*" any run of characters, "?" any one; letters compared by their upper case.
-bool Matches(Text_View pattern, Text_View name) {
-  size_t p = 0, n = 0, star = Text_View::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == u'*') {
-      star = p++;
-      resume = n;
-    } else if (p < pattern.size() && (pattern[p] == u'?' || Fold_Case(pattern[p]) == Fold_Case(name[n]))) {
-      ++p;
-      ++n;
-    } else if (star != Text_View::npos) {
-      p = star + 1;
-      n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
-}
 
 constexpr int Shown_Bits = Attr_Hidden | Attr_System | Attr_Directory;
 
@@ -205,7 +185,7 @@ Text Dir_Search::Next() {
     std::string_view native(entry->d_name);
     Text name = From_Utf8(native);
     if (To_Utf8(name) != native) continue;  // bytes that are no UTF-8: the program could not open it
-    if (!Matches(state.pattern, name)) continue;
+    if (!Matches_Pattern(state.pattern, name)) continue;
     // The folder's own record of the entry's type spares a look at the entry itself; links
     // and file systems that keep no types need one. The filter never asks about read-only.
     Kind kind = entry->d_type == DT_REG ? Kind::Regular : entry->d_type == DT_DIR ? Kind::Directory : Kind::Special;

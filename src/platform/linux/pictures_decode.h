@@ -5,13 +5,11 @@
 #include <vector>
 #include "../pictures.h"
 #include "../surface.h"
+#include "../common/picture_checks.h"
 
 namespace platform::picture_decoding {
 
-inline bool Fits_Limits(long long width, long long height) {
-  return width > 0 && height > 0 && width <= Max_Picture_Side && height <= Max_Picture_Side &&
-         width * height <= Max_Picture_Pixels;
-}
+using picture_checks::Fits_Limits;
 
 // Where a picture's rows go: first its size, then each row from the top.
 class Row_Sink {

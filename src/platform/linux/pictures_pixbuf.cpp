@@ -14,6 +14,7 @@
 #include "../errors.h"
 #include "../pictures.h"
 #include "../runtime.h"
+#include "../common/picture_checks.h"
 #include "pictures_decode.h"
 
 namespace platform {
@@ -45,95 +46,18 @@ bool Has_Accepted_Signature(int fd) {
          starts({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A});
 }
 
-// libjpeg quietly finishes a cut-off file in grey. A JPEG is whole when its marker chain,
-// walked through the entropy-coded scans, reaches the end-of-image marker; anything the
-// camera appends after that (a motion photo's video) does not matter.
-bool Jpeg_Is_Complete(const std::vector<unsigned char>& data) {
-  size_t n = data.size(), at = 2;
-  if (n < 4 || data[0] != 0xFF || data[1] != 0xD8) return false;
-  while (at < n) {
-    while (at < n && data[at] != 0xFF) ++at;  // stray bytes between segments, as libjpeg skips them
-    while (at < n && data[at] == 0xFF) ++at;  // fill bytes
-    if (at >= n) return false;
-    unsigned char marker = data[at++];
-    if (marker == 0xD9) return true;
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-    if (at + 2 > n) return false;
-    size_t length = size_t(data[at]) << 8 | data[at + 1];
-    if (length < 2 || at + length > n) return false;
-    at += length;
-    if (marker != 0xDA) continue;
-    // Entropy-coded data runs to the next marker that is neither a stuffed zero nor a restart.
-    for (;;) {
-      const void* ff = std::memchr(data.data() + at, 0xFF, n - at);
-      if (!ff) return false;
-      at = size_t(static_cast<const unsigned char*>(ff) - data.data());
-      if (at + 1 >= n) return false;
-      unsigned char next = data[at + 1];
-      if (next == 0x00 || next == 0xFF || (next >= 0xD0 && next <= 0xD7)) {
-        at += next == 0xFF ? 1 : 2;
-        continue;
-      }
-      break;
-    }
-  }
-  return false;
-}
-
-uint32_t Le(const unsigned char* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
-
-// An 8- or 4-bit run-length bitmap is whole when its stream reaches the end-of-bitmap
-// escape, or has ended as many lines as the picture has.
-bool Rle_Is_Complete(const std::vector<unsigned char>& data, size_t at, long long lines, bool four_bit) {
-  long long ended = 0;
-  while (at + 2 <= data.size()) {
-    unsigned count = data[at], value = data[at + 1];
-    at += 2;
-    if (count > 0) continue;
-    if (value == 0) ++ended;                       // end of line
-    else if (value == 1) return true;              // end of bitmap
-    else if (value == 2) {                         // move by dx, dy
-      if (at + 2 > data.size()) return false;
-      ended += data[at + 1];
-      at += 2;
-    } else {                                       // a literal run, padded to 16 bits
-      size_t bytes = four_bit ? (value + 1) / 2 : value;
-      at += (bytes + 1) & ~size_t(1);
-    }
-    if (ended >= lines) return true;
-  }
-  return false;
-}
-
 // gdk-pixbuf shows a cut-off bitmap with its missing rows blank.
 bool Bmp_Is_Complete(int fd) {
   unsigned char head[54] = {};
   struct stat info;
   ssize_t got = pread(fd, head, sizeof head, 0);
-  if (fstat(fd, &info) != 0 || got < 26) return false;
-  uint32_t pixels_at = Le(&head[10], 4), header = Le(&head[14], 4);
-  long long width, height;
-  unsigned bits, compression = 0;
-  if (header != 12 && got < 54) return false;
-  if (header == 12) {
-    width = Le(&head[18], 2), height = Le(&head[20], 2), bits = Le(&head[24], 2);
-  } else {
-    width = int32_t(Le(&head[18], 4)), height = int32_t(Le(&head[22], 4));
-    bits = Le(&head[28], 2), compression = Le(&head[30], 4);
-  }
-  height = height < 0 ? -height : height;
-  if (compression == 1 || compression == 2) {
-    std::vector<unsigned char> data;
-    return Read_Whole_File(fd, size_t(Max_Raster_File_Bytes), data) &&
-           Rle_Is_Complete(data, pixels_at, height, compression == 2);
-  }
-  if (compression != 0 && compression != 3 && compression != 6) return true;  // gdk-pixbuf's call
-  long long stride = (width * bits + 31) / 32 * 4;
-  return width > 0 && pixels_at + stride * height <= info.st_size;
+  if (fstat(fd, &info) != 0 || got < 0) return false;
+  picture_checks::Bmp_Check check = picture_checks::Check_Bmp(head, size_t(got), info.st_size);
+  if (check != picture_checks::Bmp_Check::Needs_Whole_File) return check == picture_checks::Bmp_Check::Complete;
+  std::vector<unsigned char> data;
+  return Read_Whole_File(fd, size_t(Max_Raster_File_Bytes), data) &&
+         picture_checks::Check_Bmp(data.data(), data.size(), (long long)data.size()) ==
+             picture_checks::Bmp_Check::Complete;
 }
 
 // The rows of a decoded picture that has the size its header announced. Transparent parts
@@ -228,7 +152,7 @@ bool Decode_Raster(int fd, Row_Sink& sink) {
   g_free(name);
   if (jpeg) {
     std::vector<unsigned char> bytes;
-    if (!Read_Whole_File(fd, size_t(Max_Raster_File_Bytes), bytes) || !Jpeg_Is_Complete(bytes))
+    if (!Read_Whole_File(fd, size_t(Max_Raster_File_Bytes), bytes) || !picture_checks::Jpeg_Is_Complete(bytes.data(), bytes.size()))
       return false;
   }
   if (bmp && !Bmp_Is_Complete(fd)) return false;

@@ -225,6 +225,10 @@ class Qt_Backend : public Backend {
     desktop_.Capture_Root(screen);
   }
   Pixel* Screen_Memory(int width, int height) override { return screen_.Shared_Memory(width, height); }
+  void Read_Screen(Surface& screen) override {
+    if (hack_mode_) screen_.Read(target_, 0, 0, screen);
+    else screen_.Read(desktop_.Root(), monitor_.left, monitor_.top, screen);
+  }
 
   // Windows.
   HWND Create_Window(Form& form) override {
@@ -445,18 +449,14 @@ class Qt_Backend : public Backend {
     pending_saver_grab_ = true;
     Retry_Grabs();
   }
-  // Exposed parts are drawn again from the surface; a resized daemon window starts the
+  // An exposed window is repainted; a resized daemon window starts the
   // program over at the new size; a window that went away ends it.
   void Watch_Drawn_Window() {
     if (!drawn_form_) return;
     X11_Screen::Events events = screen_.Take_Events(monitor_.Width(), monitor_.Height());
     if (events.gone && hack_mode_) End_Program();
     if (events.resized && hack_mode_) Start_Over();
-    if (events.exposed) {
-      Surface& surface = drawn_form_->Target();
-      screen_.Put(drawn_window_, surface, surface.Bounds(), 0, 0);
-      screen_.Flush();
-    }
+    if (events.exposed) drawn_form_->Invalidate_All();  // a repaint, as the runtime makes one
   }
   [[noreturn]] void Start_Over() { front_door::Start_Again(); }
   void Wait_In_Loop(int ms) {

@@ -76,12 +76,14 @@ TEST_F(Catalogue, OrdinalUtf16OrderAndWhatIsNeverListed) {
   for (const char* name : {"B.bmp", "a.bmp", "1.bmp", "_.bmp", "Z.BMP", "IMG_0001.JPG", "Ａ.gif",
                            "\xF0\x9F\x98\x80.gif", "写真.wmf", "notes.txt", "a.bmp.bak"})
     folder.Write(name);
-  ASSERT_EQ(mkfifo(folder.Path_Of("x.jpg").c_str(), 0644), 0);
+  bool fifo = Make_Fifo(folder.Path_Of("x.jpg"));  // where the file system has named pipes
   folder.Folder("dir.jpg");
   Make_FileList(folder.Text());
   EXPECT_EQ(Listed(), Paths({"1.bmp", "B.bmp", "IMG_0001.JPG", "Z.BMP", "_.bmp", "a.bmp", "写真.wmf",
                              "\xF0\x9F\x98\x80.gif", "Ａ.gif"}));
-  EXPECT_EQ(File_Check(folder.Text_Of("x.jpg")), False);
+  if (fifo) {
+    EXPECT_EQ(File_Check(folder.Text_Of("x.jpg")), False);
+  }
 
   // Kinds are on only at exactly 1.
   Vortan_B.Pic_Kind[0] = -1;
@@ -106,16 +108,23 @@ TEST_F(Catalogue, EmptyFolderTextOrNoMatchGivesNothing) {
 TEST_F(Catalogue, PassReachingTheCountLimitStopsKeepingItsEntries) {
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) folder.Write(name);
   Vortan_B.File_Count = 32766;
-  EXPECT_NO_THROW(Collect_Files(folder.Text() + u"/*.jpg", platform::Attr_Archive));
+  const Text separator(1, platform::Path_Separator);
+  EXPECT_NO_THROW(Collect_Files(folder.Text() + separator + u"*.jpg", platform::Attr_Archive));
   EXPECT_EQ(Vortan_B.File_Count, 32767);
   EXPECT_EQ(Vortan_B.File_List.Upper_Bound(), 32767);
-  EXPECT_EQ(Vortan_B.File_List(32767).substr(0, folder.Text().size() + 1), folder.Text() + u"/");
+  EXPECT_EQ(Vortan_B.File_List(32767).substr(0, folder.Text().size() + 1), folder.Text() + separator);
 }
 
 TEST_F(Catalogue, DirPartIsTheFolderOfAPattern) {
   struct Case { const char16_t* pattern; const char16_t* folder; };
-  for (Case c : {Case{u"/home/u/Pictures/*.bmp", u"/home/u/Pictures"}, {u"//*.bmp", u"/"}, {u"/*.bmp", u""},
-                 {u"pics/*.gif", u"pics"}, {u"*.jpg", u""}, {u"/a/b/", u"/a/b"}, {u"D:*.gif", u""}})
+  const std::vector<Case> posix = {{u"/home/u/Pictures/*.bmp", u"/home/u/Pictures"}, {u"//*.bmp", u"/"},
+                                   {u"/*.bmp", u""}, {u"pics/*.gif", u"pics"}, {u"*.jpg", u""},
+                                   {u"/a/b/", u"/a/b"}, {u"D:*.gif", u""}};
+  // A drive's colon ends a folder part too.
+  const std::vector<Case> windows = {{u"C:\\Users\\u\\Pictures\\*.bmp", u"C:\\Users\\u\\Pictures"},
+                                     {u"\\\\*.bmp", u"\\"}, {u"\\*.bmp", u""}, {u"pics\\*.gif", u"pics"},
+                                     {u"*.jpg", u""}, {u"\\a\\b\\", u"\\a\\b"}, {u"D:*.gif", u"D:"}};
+  for (Case c : platform::Path_Separator == u'/' ? posix : windows)
     EXPECT_EQ(Dir_Part(c.pattern), c.folder) << platform::To_Utf8(c.pattern);
 }
 
@@ -124,11 +133,15 @@ TEST_F(Catalogue, FolderAndFileTests) {
   folder.Folder("Holiday ");  // a name that really ends in a blank
   folder.Write("song.mp3");
   struct Case { Text path; int16_t folder_check, file_check; };
-  for (const Case& c : {Case{folder.Text_Of("Pictures2"), True, False}, {folder.Text_Of("Pictures2") + u"   ", True, False},
-                        {folder.Text_Of("Holiday "), True, False}, {folder.Text_Of("Holiday"), False, False},
-                        {folder.Text_Of("Pictures2/"), True, False}, {folder.Text_Of("Pictures"), False, False},
-                        {folder.Text_Of("song.mp3"), False, True}, {folder.Text_Of("song.mp3/"), False, True},
-                        {folder.Text_Of("missing.mp3"), False, False}, {u"/", True, False}}) {
+  const Text separator(1, platform::Path_Separator);
+  std::vector<Case> cases = {{folder.Text_Of("Pictures2"), True, False}, {folder.Text_Of("Pictures2") + u"   ", True, False},
+                             {folder.Text_Of("Pictures2") + separator, True, False}, {folder.Text_Of("Pictures"), False, False},
+                             {folder.Text_Of("song.mp3"), False, True}, {folder.Text_Of("song.mp3") + separator, False, True},
+                             {folder.Text_Of("missing.mp3"), False, False}, {separator, True, False}};
+  // Where the file system keeps a name's last blank (Windows drops it when the folder is made).
+  if (!std::filesystem::exists(Temp_Folder::Native(folder.Path_Of("Holiday"))))
+    cases.insert(cases.end(), {{folder.Text_Of("Holiday "), True, False}, {folder.Text_Of("Holiday"), False, False}});
+  for (const Case& c : cases) {
     EXPECT_EQ(Folder_Check(c.path), c.folder_check) << platform::To_Utf8(c.path);
     EXPECT_EQ(File_Check(c.path), c.file_check) << platform::To_Utf8(c.path);
   }

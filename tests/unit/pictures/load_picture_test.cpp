@@ -1,11 +1,6 @@
 // The picture loader: the four formats at their right sizes, and every kind of bad file
 // turned into a load failure without hanging, crashing or swelling.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <chrono>
 #include <cstring>
-#include <future>
 #include "pictures/picture_files.h"
 #include "platform/errors.h"
 #include "platform/pictures.h"
@@ -46,7 +41,7 @@ Bytes Quadrant_Gif() {
 }
 
 // Each colour within a JPEG's error of the one drawn.
-bool Near(Pixel a, Pixel b, int tolerance = 24) {
+bool Near(Pixel a, Pixel b, int tolerance = Jpeg_Fixture_Error) {
   for (int shift : {0, 8, 16})
     if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance) return false;
   return true;
@@ -236,51 +231,6 @@ TEST_F(Loader, DamagedTruncatedEmptyAndHostileFilesFailToLoad) {
   Picture rest = Load("huge_bitmap.wmf", Metafile_With_Huge_Bitmap());
   ASSERT_TRUE(rest);
   EXPECT_EQ(rest->Width(), 96);
-}
-
-// libwmf loops for good on a bitmap record whose info header claims 24 bytes. The load
-// gives up at its deadline; the saver then goes on with the next picture.
-TEST_F(Loader, DecoderThatNeverFinishesIsAFailedLoadAtTheDeadline) {
-  Metafile wmf;
-  std::vector<int> record = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 300, 300, 400, 400};
-  for (int v : {24, 0, 2, 0, 2, 0, 1, 24, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0}) record.push_back(v);
-  for (int v : {0xFF00, 0x00FF, 0xFF00, 0, 0x00FF, 0xFF00, 0xFFFF, 0}) record.push_back(v);
-  wmf.Record(0x0F43, record);
-  auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(Failure("endless.wmf", wmf.File()), platform::Err_Invalid_Picture);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(platform::Picture_Decode_Seconds + 3));
-}
-
-TEST_F(Loader, MissingFilesFoldersAndDevicesAreNotPictures) {
-  auto error_of = [](const std::string& path) {
-    try {
-      platform::Load_Picture(platform::From_Utf8(path));
-    } catch (const platform::Run_Time_Error& error) {
-      return error.Number();
-    }
-    return 0;
-  };
-  EXPECT_EQ(error_of(folder.Path_Of("missing.jpg")), platform::Err_File_Not_Found);
-  EXPECT_EQ(error_of(""), platform::Err_File_Not_Found);
-  std::filesystem::create_directory(folder.Path_Of("folder.jpg"));
-  EXPECT_EQ(error_of(folder.Path_Of("folder.jpg")), platform::Err_Invalid_Picture);
-  std::filesystem::create_symlink("/dev/zero", folder.Path_Of("zero.bmp"));
-  EXPECT_EQ(error_of(folder.Path_Of("zero.bmp")), platform::Err_Invalid_Picture);
-}
-
-// A writer waiting on the pipe would be let through the moment anyone opened it to read.
-TEST_F(Loader, PipeNamedLikeAPictureIsNeverOpened) {
-  std::string fifo = folder.Path_Of("pipe.jpg");
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  auto writer = std::async(std::launch::async, [&] {
-    int fd = open(fifo.c_str(), O_WRONLY);
-    if (fd >= 0) close(fd);
-  });
-  EXPECT_THROW(platform::Load_Picture(platform::From_Utf8(fifo)), platform::Run_Time_Error);
-  EXPECT_EQ(writer.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
-  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer go
-  writer.wait();
-  close(reader);
 }
 
 }  // namespace

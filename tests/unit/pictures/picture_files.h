@@ -117,6 +117,14 @@ inline Bytes Gif_File(int screen_width, int screen_height, const std::vector<Pix
   return out;
 }
 
+// The largest error of a colour in a JPEG made by Pixbuf_File: Linux writes at quality 92,
+// the imaging component of Windows (Wine's at least) at its own 75 whatever it is asked.
+#ifdef _WIN32
+constexpr int Jpeg_Fixture_Error = 40;
+#else
+constexpr int Jpeg_Fixture_Error = 24;
+#endif
+
 // JPEG or PNG through the layer's picture writer.
 inline Bytes Pixbuf_File(int width, int height, const Pattern& pixel, const char* type) {
   platform::Surface surface(width, height);

@@ -42,7 +42,7 @@ class Settings : public Fake_Program {
 
 TEST_F(Settings, FileWrittenFromScratchIsTheTwelveLines) {
   Set_Defaults();
-  EXPECT_EQ(Settings_File(), program.Text() + u"/Vortan.ini");
+  EXPECT_EQ(Settings_File(), program.Text() + platform::Path_Separator + u"Vortan.ini");
   EXPECT_TRUE(Save_Settings(u"C:\\Pictures", u"", 25));
   EXPECT_EQ(Ini(), "[Section]\r\n" + K_Change + "= 0\r\n" + K_Size + "= 1\r\n" + K_Folder + "=C:\\Pictures\r\n" +
                        K_Kind + "0= 1\r\n" + K_Kind + "1= 1\r\n" + K_Kind + "2= 1\r\n" + K_Kind + "3= 1\r\n" +

@@ -1,0 +1,49 @@
+# The Windows side of the build (cross-built with cmake/mingw-w64-x86_64.cmake): the Win32
+# services and display backend, the fake backend on them for the unit tests, Vortan.scr.
+enable_language(RC)
+add_compile_definitions(NOMINMAX _WIN32_WINNT=0x0601)
+
+# Tests run under Wine through a wrapper that points it at the build's own prefix.
+set(VORTAN_WINE_DIR "${CMAKE_BINARY_DIR}/wine")
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/tests/wine/run.sh.in ${VORTAN_WINE_DIR}/run.sh @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VORTAN_WINE_DIR}/run.sh)
+
+# The services that need no display. The multimedia entry points are portable code that
+# lives beside the Linux services.
+file(GLOB win32_services CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+list(FILTER win32_services INCLUDE REGEX "/(files|codepage|profile_store|paths|pages)_[^/]*\\.cpp$|/win32_(pictures|pending_stubs)\\.cpp$")
+add_library(vortan_platform_win32_services STATIC ${win32_services} src/platform/linux/mci_channel.cpp)
+target_link_libraries(vortan_platform_win32_services PUBLIC vortan_platform_common
+  windowscodecs ole32 oleaut32 uuid gdi32)
+# The shared layer calls back into the system's parts (profile store, code page).
+target_link_libraries(vortan_platform_common INTERFACE vortan_platform_win32_services)
+
+# The display backend, its controls and the multimedia devices.
+file(GLOB win32_display CONFIGURE_DEPENDS src/platform/win32/win32_*.cpp)
+list(FILTER win32_display EXCLUDE REGEX "/win32_(pictures|pending_stubs)\\.cpp$")
+add_library(vortan_platform_win32 STATIC ${win32_display})
+target_link_libraries(vortan_platform_win32 PUBLIC vortan_platform_win32_services
+  user32 gdi32 winmm comctl32 comdlg32 shell32 ole32)
+
+file(GLOB platform_fake CONFIGURE_DEPENDS src/platform/fake/*.cpp)
+add_library(vortan_platform_fake STATIC ${platform_fake})
+target_link_libraries(vortan_platform_fake PUBLIC vortan_platform_win32_services)
+
+# Vortan.scr: the icon from our own artwork, the version information and the manifest.
+function(vortan_windows_program)
+  set(icon ${CMAKE_BINARY_DIR}/resources/vortan.ico)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/png_to_ico.sh ${CMAKE_SOURCE_DIR}/src/resources/icon.png ${icon}
+    DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/icon.png ${CMAKE_SOURCE_DIR}/cmake/png_to_ico.sh)
+  set(VORTAN_ICON ${icon})
+  set(VORTAN_MANIFEST ${CMAKE_SOURCE_DIR}/src/platform/win32/vortan.manifest)
+  configure_file(${CMAKE_SOURCE_DIR}/src/platform/win32/vortan.rc.in ${CMAKE_BINARY_DIR}/resources/vortan.rc @ONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/resources/vortan.rc PROPERTIES
+    OBJECT_DEPENDS "${icon};${VORTAN_MANIFEST}")
+  add_executable(vortan WIN32 src/app/main_win32.cpp ${CMAKE_BINARY_DIR}/resources/vortan.rc ${icon})
+  target_link_libraries(vortan PRIVATE vortan_system vortan_platform_win32)
+  set_target_properties(vortan PROPERTIES OUTPUT_NAME Vortan SUFFIX .scr
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endfunction()

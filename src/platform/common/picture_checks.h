@@ -1,0 +1,28 @@
+// Checks made on a picture file's bytes before any decoder sees them: the limits, and
+// whether a JPEG or a bitmap is whole (decoders quietly finish a cut-off file in grey or
+// with blank rows, where a damaged picture must be a failed load).
+#pragma once
+#include <cstddef>
+#include "../pictures.h"
+
+namespace platform::picture_checks {
+
+inline bool Fits_Limits(long long width, long long height) {
+  return width > 0 && height > 0 && width <= Max_Picture_Side && height <= Max_Picture_Side &&
+         width * height <= Max_Picture_Pixels;
+}
+
+// Whether the marker chain, walked through the entropy-coded scans, reaches the end-of-image
+// marker; whatever follows it does not matter.
+bool Jpeg_Is_Complete(const unsigned char* data, size_t size);
+
+// The size a BMP, GIF (its logical screen), JPEG or PNG file announces in its headers, read
+// without decoding anything; false when the headers cannot be read.
+bool Announced_Size(const unsigned char* data, size_t size, long long& width, long long& height);
+
+enum class Bmp_Check { Complete, Damaged, Needs_Whole_File };
+// `data` holds the file's first `size` bytes of `file_size`. A run-length bitmap can only be
+// judged from the whole file; the answer says so when `data` is less.
+Bmp_Check Check_Bmp(const unsigned char* data, size_t size, long long file_size);
+
+}  // namespace platform::picture_checks

@@ -1,0 +1,11 @@
+// Memory straight from the operating system for screen-sized buffers: zeroed pages that cost
+// nothing until written, given back whole when freed. One implementation per system.
+#pragma once
+#include <cstddef>
+
+namespace platform::system_pages {
+
+void* Allocate_Zeroed(size_t bytes);  // null when the system refuses
+void Free(void* memory, size_t bytes);
+
+}  // namespace platform::system_pages

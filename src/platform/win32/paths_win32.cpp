@@ -1,0 +1,31 @@
+// The device names and the path errors of the Windows file services.
+#include "win32_paths.h"
+#include <windows.h>
+
+namespace platform::win32_paths {
+
+bool Names_Device(std::wstring_view path) {
+  if (path.starts_with(L"\\\\.\\")) return true;
+  size_t separator = path.find_last_of(L"\\/:");
+  std::wstring_view name = separator == std::wstring_view::npos ? path : path.substr(separator + 1);
+  name = name.substr(0, name.find(L'.'));
+  while (!name.empty() && name.back() == L' ') name.remove_suffix(1);
+  std::wstring upper;
+  for (wchar_t c : name) upper.push_back(c >= L'a' && c <= L'z' ? wchar_t(c - 32) : c);
+  if (upper == L"CON" || upper == L"PRN" || upper == L"AUX" || upper == L"NUL" || upper == L"CONIN$" ||
+      upper == L"CONOUT$")
+    return true;
+  return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
+         upper[3] <= L'9';
+}
+
+bool Is_Name_Error(unsigned long error) {
+  return error == ERROR_INVALID_NAME || error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_BAD_PATHNAME;
+}
+
+bool Is_Missing(unsigned long error) {
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
+         error == ERROR_INVALID_DRIVE || error == ERROR_NOT_READY || error == ERROR_BAD_NETPATH;
+}
+
+}  // namespace platform::win32_paths

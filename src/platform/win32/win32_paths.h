@@ -1,0 +1,14 @@
+// Paths on Windows: the names that open a device wherever they stand, and the errors that
+// say a name is malformed or missing.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace platform::win32_paths {
+
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9 (with any extension), and the \\.\ device space.
+bool Names_Device(std::wstring_view path);
+bool Is_Name_Error(unsigned long error);
+bool Is_Missing(unsigned long error);
+
+}  // namespace platform::win32_paths

@@ -1,0 +1,98 @@
+# The Wine side of the tests: one session (Xvfb, a persistent wineserver, a prepared prefix
+# and a hidden keeper window) that every Wine test of a run shares, and the steps of the
+# end-to-end tests of Vortan.scr. Usage in a test: source lib.sh <Vortan.scr> <wine dir>.
+WINE_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+# Wine's settings for tests: no window manager to wait for (hiding a full-screen window
+# otherwise takes two seconds), no crash dialog, and captions in a font with Japanese.
+wine_registry() {
+  cat <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Software\Wine\X11 Driver]
+"Managed"="N"
+
+[HKEY_CURRENT_USER\Software\Wine\WineDbg]
+"ShowCrashDialog"=dword:00000000
+
+[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]
+"Tahoma"="IPAPGothic"
+REG
+}
+
+# Starts the session for the build's wine folder $1 unless one is running; exports what
+# the tests read. The long-lived Wine processes get no pipe of ours.
+wine_session_start() {
+  # shellcheck source=/dev/null
+  source "$1/run.sh"
+  [ -n "${VORTAN_WINE_SESSION:-}" ] && return 0
+  mkdir -p "$HOME"
+  # A silent sound device, so that the multimedia devices open.
+  printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+  if [ -z "${DISPLAY:-}" ] || [ -n "${WINE_OWN_DISPLAY:-}" ]; then
+    local n=$(( 100 + RANDOM % 400 ))
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+    WINE_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  fi
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  wineserver -p </dev/null >/dev/null 2>&1 &
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i </dev/null >/dev/null 2>&1
+  if ! wine_registry | cmp -s - "$VORTAN_WINE_DIR/settings.reg"; then
+    wine_registry >"$VORTAN_WINE_DIR/settings.reg"
+    wine regedit /S "$VORTAN_WINE_DIR/settings.reg" </dev/null >/dev/null 2>&1
+  fi
+  # Wine's services start here, with no pipe of a test to inherit.
+  wineboot </dev/null >/dev/null 2>&1
+  wine "$VORTAN_WINE_DIR/vortan_wine_helper.exe" keep </dev/null >/dev/null 2>&1 &
+  WINE_KEEPER_PID=$!
+  export VORTAN_WINE_SESSION=1
+  WINE_SESSION_OWNED=1
+}
+
+wine_session_stop() {
+  [ -n "${WINE_SESSION_OWNED:-}" ] || return 0
+  [ -n "${WINE_KEEPER_PID:-}" ] && kill "$WINE_KEEPER_PID" 2>/dev/null
+  wineserver -k 2>/dev/null
+  [ -n "${WINE_XVFB_PID:-}" ] && kill "$WINE_XVFB_PID" 2>/dev/null
+  unset VORTAN_WINE_SESSION WINE_SESSION_OWNED
+  return 0
+}
+
+# ---- steps of the end-to-end tests ----
+if [ "${WINE_LIB_SESSION_ONLY:-}" = "" ] && [ $# -ge 2 ]; then
+  WINE_DIR_ARG="$2"
+  # shellcheck source=../e2e/lib.sh
+  source "$WINE_LIB_DIR/../e2e/lib.sh" "$1"
+  wine_session_start "$WINE_DIR_ARG"
+  trap 'wine_session_stop; cleanup' EXIT
+  HELPER="$VORTAN_WINE_DIR/vortan_wine_helper.exe"
+
+  # Starts Vortan.scr under Wine in the background; its exit status lands in $WORK/status.
+  start_vortan() {
+    rm -f "$WORK/status"
+    ( wine "$VORTAN" "$@" </dev/null >"$WORK/out.log" 2>&1; echo $? >"$WORK/status" ) &
+    VORTAN_RUNNER=$!
+    PIDS+=($VORTAN_RUNNER)
+  }
+  # A helper program in the background (see wine_helper.cpp).
+  start_helper() {
+    wine "$HELPER" "$@" </dev/null >/dev/null 2>&1 &
+    PIDS+=($!)
+  }
+  # Waits for a viewable window with this title; prints its X id.
+  wait_window() {
+    local id
+    id=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$id" ] && echo "$id"
+  }
+  # A private copy of the program, so that its settings file beside it is the test's own.
+  use_private_copy() {
+    mkdir -p "$WORK/program"
+    cp "$VORTAN" "$WORK/program/Vortan.scr"
+    VORTAN="$WORK/program/Vortan.scr"
+  }
+fi

@@ -1,0 +1,38 @@
+# The tests of the Windows build, run under Wine: the unit tests on the fake backend (the
+# same as on Linux, less those of Linux-only services), and Vortan.scr end to end.
+set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+include(GoogleTest)
+
+# The Linux services' own tests (files, profiles, sound) stay out; the Windows services'
+# tests are in wine/unit.
+file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/wine/multimedia/*.cpp)
+list(FILTER unit_sources EXCLUDE REGEX "/linux_[^/]*_test\\.cpp$|/temp_folder_posix\\.cpp$")
+list(FILTER unit_sources EXCLUDE REGEX "/platform/(files_services|profile_file)_test\\.cpp$")
+# So are the tests of any other Linux service: they include its header.
+foreach(source IN LISTS unit_sources)
+  file(STRINGS ${source} linux_includes REGEX "#include \"platform/linux/")
+  if(linux_includes)
+    list(REMOVE_ITEM unit_sources ${source})
+  endif()
+endforeach()
+add_executable(vortan_unit_tests ${unit_sources} ${CMAKE_CURRENT_SOURCE_DIR}/wine/temp_folder_win32.cpp)
+target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake vortan_platform_win32 gtest_main)
+target_include_directories(vortan_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/unit)
+target_compile_definitions(vortan_unit_tests PRIVATE VORTAN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
+# A folder's POSIX permissions do not keep Windows from writing in it.
+gtest_discover_tests(vortan_unit_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST
+                     TEST_FILTER "-Settings.ReadOnlyFolderReportsFailureAndKeepsTheOldFile")
+
+# The helper program of the Wine tests: the keeper window and a host pane for the preview.
+add_executable(vortan_wine_helper WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/wine/wine_helper.cpp)
+set_target_properties(vortan_wine_helper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VORTAN_WINE_DIR})
+
+file(GLOB wine_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/wine/test_*.sh)
+foreach(script IN LISTS wine_scripts)
+  get_filename_component(name "${script}" NAME_WE)
+  add_test(NAME wine.${name} COMMAND bash ${script} $<TARGET_FILE:vortan> ${VORTAN_WINE_DIR})
+  set_tests_properties(wine.${name} PROPERTIES LABELS e2e TIMEOUT 120 RESOURCE_LOCK wine_display)
+endforeach()
