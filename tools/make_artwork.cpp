@@ -38,11 +38,13 @@ float Smooth(float e0, float e1, float v) {
 // Coverage of a pixel by a shape whose signed distance at the pixel centre is d.
 float Cover(float d) { return Clamp01(0.5f - d); }
 
+// Sizes and shapes are given in the artwork's own pixels; a canvas at scale 2 holds twice as
+// many pixels each way, for screens that show the dialog at twice the size.
 class Canvas {
  public:
-  Canvas(int width, int height, Colour fill, float alpha = 1)
-      : width_(width), height_(height), colour_(size_t(width) * height, fill),
-        alpha_(size_t(width) * height, alpha) {}
+  Canvas(int width, int height, Colour fill, float alpha = 1, int scale = 1)
+      : width_(width * scale), height_(height * scale), scale_(scale),
+        colour_(size_t(width_) * height_, fill), alpha_(size_t(width_) * height_, alpha) {}
   int Width() const { return width_; }
   int Height() const { return height_; }
   Colour& At(int x, int y) { return colour_[size_t(y) * width_ + x]; }
@@ -62,12 +64,14 @@ class Canvas {
     a = out_a;
   }
 
-  // Every pixel, with its centre: f(x, y, cx, cy).
+  // Every pixel, with its centre in the artwork's own pixels: f(x, y, cx, cy).
   template <typename F>
   void Each(F f) {
     for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) f(x, y, x + 0.5f, y + 0.5f);
+      for (int x = 0; x < width_; ++x) f(x, y, (x + 0.5f) / scale_, (y + 0.5f) / scale_);
   }
+  // Coverage of a pixel by a shape at signed distance d (in the artwork's pixels).
+  float Edge(float d) const { return Cover(d * scale_); }
 
   bool Save(const std::string& path, bool with_alpha) const {
     platform::Surface surface(width_, height_);
@@ -85,7 +89,7 @@ class Canvas {
   }
 
  private:
-  int width_, height_;
+  int width_, height_, scale_;
   std::vector<Colour> colour_;
   std::vector<float> alpha_;
 };
@@ -209,87 +213,87 @@ struct Plate_Style {
   float inner_shadow;  // a pressed face: a soft shadow falling from the top-left rim
 };
 
-Canvas Plate(int width, int height, const Plate_Style& style) {
-  Canvas canvas(width, height, Paper);
+Canvas Plate(int width, int height, const Plate_Style& style, int scale) {
+  Canvas canvas(width, height, Paper, 1, scale);
   const float radius = 3.0f;
   canvas.Each([&](int x, int y, float cx, float cy) {
+    int row = int(cy);  // the row of the artwork's own pixels
     float outer = Rounded_Box(cx, cy, 0, 0, float(width), float(height), radius);
     float inner = Rounded_Box(cx, cy, 1, 1, width - 1.0f, height - 1.0f, radius - 1);
     float t = (cy - 1) / (height - 2);
     Colour face = Mix(style.top, style.bottom, Smooth(0, 1, t));
-    if (y == 1) face = Mix(face, style.highlight, style.highlight_strength);
-    if (y == 2) face = Mix(face, style.highlight, style.highlight_strength * 0.35f);
-    if (y == height - 2) face = Mix(face, style.shade, style.shade_strength);
+    if (row == 1) face = Mix(face, style.highlight, style.highlight_strength);
+    if (row == 2) face = Mix(face, style.highlight, style.highlight_strength * 0.35f);
+    if (row == height - 2) face = Mix(face, style.shade, style.shade_strength);
     if (style.inner_shadow > 0) {
       float from_top = cy - 1, from_left = cx - 1;
       float shadow = std::exp(-from_top / 1.6f) + 0.55f * std::exp(-from_left / 1.4f);
       face = Mix(face, Shade(style.bottom, -48), Clamp01(style.inner_shadow * shadow));
     }
-    canvas.Blend(x, y, style.rim, Cover(outer));
-    canvas.Blend(x, y, face, Cover(inner));
+    canvas.Blend(x, y, style.rim, canvas.Edge(outer));
+    canvas.Blend(x, y, face, canvas.Edge(inner));
   });
   return canvas;
 }
 
 // Header plates: a pale indigo wash, quieter than the buttons and clearly not one of them.
-Canvas Header_Plate() {
+Canvas Header_Plate(int scale) {
   Plate_Style style{{224, 232, 245}, {190, 205, 230}, Mix(Indigo, Paper, 0.22f), White, Mix(Indigo, White, 0.4f),
                     0.6f, 0.6f, 0};
-  Canvas canvas = Plate(95, 22, style);
-  return canvas;
+  return Plate(95, 22, style, scale);
 }
 
 // Button faces: raised near-white, and pressed sunk into a cooler shade with a shadow
 // under the top-left rim and no highlight.
-Canvas Button_Face(bool pressed) {
+Canvas Button_Face(bool pressed, int scale) {
   if (!pressed) {
     Plate_Style style{{254, 253, 251}, {219, 216, 208}, {124, 126, 134}, White, {190, 187, 179}, 1.0f, 0.85f, 0};
-    return Plate(95, 22, style);
+    return Plate(95, 22, style, scale);
   }
   Plate_Style style{{190, 191, 194}, {216, 215, 211}, {84, 88, 98}, White, White, 0, 0.35f, 0.6f};
-  return Plate(95, 22, style);
+  return Plate(95, 22, style, scale);
 }
 
 // ---- Option and check marks ----------------------------------------------------------------
 
 // A round well sunk into the paper, lit from the top left; when chosen, an indigo dot.
-Canvas Option_Mark(bool chosen) {
-  Canvas canvas(13, 13, Paper);
+Canvas Option_Mark(bool chosen, int scale) {
+  Canvas canvas(13, 13, Paper, 1, scale);
   const float c = 6.5f;
   canvas.Each([&](int x, int y, float cx, float cy) {
     float d = Circle(cx, cy, c, c, 6.1f);
     // The rim: dark where the light cannot reach (top left), pale on the far side.
     float lit = Clamp01(0.5f + 0.5f * ((cx - c) + (cy - c)) / 6.0f);
     Colour rim = Mix({122, 128, 142}, {226, 228, 232}, lit);
-    canvas.Blend(x, y, rim, Cover(d));
+    canvas.Blend(x, y, rim, canvas.Edge(d));
     float well = Circle(cx, cy, c, c, 5.0f);
     float shadow = Clamp01(0.5f - 0.5f * ((cx - c) + (cy - c)) / 5.0f);
     Colour inside = Mix(White, {220, 224, 232}, shadow * shadow);
-    canvas.Blend(x, y, inside, Cover(well));
+    canvas.Blend(x, y, inside, canvas.Edge(well));
     if (chosen) {
       float dot = Circle(cx, cy, c, c, 2.9f);
       float glint = Circle(cx, cy, c - 0.9f, c - 1.0f, 1.0f);
       Colour body = Mix(Indigo, Indigo_Light, Clamp01(0.5f - 0.22f * ((cx - c) + (cy - c))));
-      canvas.Blend(x, y, body, Cover(dot));
-      canvas.Blend(x, y, Mix(Indigo_Light, White, 0.5f), 0.55f * Cover(glint));
+      canvas.Blend(x, y, body, canvas.Edge(dot));
+      canvas.Blend(x, y, Mix(Indigo_Light, White, 0.5f), 0.55f * canvas.Edge(glint));
     }
   });
   return canvas;
 }
 
 // A square well with a fine rim; when checked, an indigo tick.
-Canvas Check_Mark(bool checked) {
-  Canvas canvas(12, 12, Paper);
+Canvas Check_Mark(bool checked, int scale) {
+  Canvas canvas(12, 12, Paper, 1, scale);
   canvas.Each([&](int x, int y, float cx, float cy) {
     float outer = Rounded_Box(cx, cy, 0, 0, 12, 12, 1.5f);
-    canvas.Blend(x, y, {118, 126, 142}, Cover(outer));
+    canvas.Blend(x, y, {118, 126, 142}, canvas.Edge(outer));
     float inner = Rounded_Box(cx, cy, 1, 1, 11, 11, 0.8f);
     float shadow = std::exp(-(cy - 1) / 1.5f) * 0.8f + std::exp(-(cx - 1) / 1.5f) * 0.45f;
     Colour inside = Mix(White, {214, 219, 228}, Clamp01(shadow));
-    canvas.Blend(x, y, inside, Cover(inner));
+    canvas.Blend(x, y, inside, canvas.Edge(inner));
     if (checked) {
       float tick = std::min(Capsule(cx, cy, 3.0f, 6.1f, 5.1f, 8.4f, 0.95f), Capsule(cx, cy, 5.1f, 8.4f, 9.1f, 3.4f, 0.95f));
-      canvas.Blend(x, y, Indigo, Cover(tick));
+      canvas.Blend(x, y, Indigo, canvas.Edge(tick));
     }
   });
   return canvas;
@@ -394,13 +398,17 @@ int main(int argc, char** argv) {
   std::string dir = std::string(argv[1]) + "/";
   bool ok = true;
   ok &= Texture_Strip().Save(dir + "texture_strip.png", false);
-  ok &= Header_Plate().Save(dir + "header_plate.png", false);
-  ok &= Button_Face(false).Save(dir + "button_normal.png", false);
-  ok &= Button_Face(true).Save(dir + "button_pressed.png", false);
-  ok &= Option_Mark(true).Save(dir + "option_on.png", false);
-  ok &= Option_Mark(false).Save(dir + "option_off.png", false);
-  ok &= Check_Mark(true).Save(dir + "check_on.png", false);
-  ok &= Check_Mark(false).Save(dir + "check_off.png", false);
+  // The dialog's pictures also at twice the pixels ("_2x"), for screens that scale it.
+  for (int scale : {1, 2}) {
+    std::string size = scale == 1 ? "" : "_2x";
+    ok &= Header_Plate(scale).Save(dir + "header_plate" + size + ".png", false);
+    ok &= Button_Face(false, scale).Save(dir + "button_normal" + size + ".png", false);
+    ok &= Button_Face(true, scale).Save(dir + "button_pressed" + size + ".png", false);
+    ok &= Option_Mark(true, scale).Save(dir + "option_on" + size + ".png", false);
+    ok &= Option_Mark(false, scale).Save(dir + "option_off" + size + ".png", false);
+    ok &= Check_Mark(true, scale).Save(dir + "check_on" + size + ".png", false);
+    ok &= Check_Mark(false, scale).Save(dir + "check_off" + size + ".png", false);
+  }
   ok &= Window_Icon().Save(dir + "icon.png", false);
   ok &= Hand_Cursor().Save(dir + "hand_cursor.png", true);
   return ok ? 0 : 1;

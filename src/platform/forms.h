@@ -107,6 +107,7 @@ class Image_Control : public Control {
   void Set_Picture(Picture picture);
   const Picture& Get_Picture() const { return picture_; }
   void Set_Stretch(bool on) { stretch_ = on; Invalidate(); }
+  bool Stretch() const { return stretch_; }
   void Paint(Device_Context& form_dc) override;
 
  private:

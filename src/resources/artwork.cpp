@@ -1,5 +1,6 @@
 // The dialog's artwork, decoded from the bytes the build embeds.
 #include "artwork.h"
+#include "../platform/common/sharp_pictures.h"
 #include "../platform/pictures.h"
 
 namespace vortan {
@@ -14,6 +15,13 @@ extern const Embedded check_on_png;
 extern const Embedded check_off_png;
 extern const Embedded icon_png;
 extern const Embedded hand_cursor_png;
+extern const Embedded header_plate_2x_png;
+extern const Embedded button_normal_2x_png;
+extern const Embedded button_pressed_2x_png;
+extern const Embedded option_on_2x_png;
+extern const Embedded option_off_2x_png;
+extern const Embedded check_on_2x_png;
+extern const Embedded check_off_2x_png;
 }  // namespace resources
 
 namespace {
@@ -22,22 +30,32 @@ platform::Picture Decode(const resources::Embedded& file) {
   return platform::Load_Picture_Bytes(file.data, file.size);
 }
 
+// A picture that also comes drawn at twice the pixels, for displays that scale the dialog.
+platform::Picture Decode_With_Sharp(const resources::Embedded& file, const resources::Embedded& sharp) {
+  platform::Picture picture = Decode(file);
+  platform::Set_Sharp_Version(picture, Decode(sharp));
+  return picture;
+}
+
 }  // namespace
 
 platform::Picture Texture_Strip() { return Decode(resources::texture_strip_png); }
 
-platform::Picture Header_Plate() { return Decode(resources::header_plate_png); }
+platform::Picture Header_Plate() { return Decode_With_Sharp(resources::header_plate_png, resources::header_plate_2x_png); }
 
 platform::Picture Button_Face(bool pressed) {
-  return pressed ? Decode(resources::button_pressed_png) : Decode(resources::button_normal_png);
+  return pressed ? Decode_With_Sharp(resources::button_pressed_png, resources::button_pressed_2x_png)
+                 : Decode_With_Sharp(resources::button_normal_png, resources::button_normal_2x_png);
 }
 
 platform::Picture Option_Mark(bool chosen) {
-  return chosen ? Decode(resources::option_on_png) : Decode(resources::option_off_png);
+  return chosen ? Decode_With_Sharp(resources::option_on_png, resources::option_on_2x_png)
+                : Decode_With_Sharp(resources::option_off_png, resources::option_off_2x_png);
 }
 
 platform::Picture Check_Mark(bool checked) {
-  return checked ? Decode(resources::check_on_png) : Decode(resources::check_off_png);
+  return checked ? Decode_With_Sharp(resources::check_on_png, resources::check_on_2x_png)
+                 : Decode_With_Sharp(resources::check_off_png, resources::check_off_2x_png);
 }
 
 platform::Picture Window_Icon() { return Decode(resources::icon_png); }

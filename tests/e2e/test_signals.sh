@@ -51,3 +51,16 @@ sleep 1
 kill -s TERM "$pid"
 [ "$(wait_exit 1)" = 0 ] || fail "SIGTERM did not end the preview with status 0"
 pass "SIGTERM ends the preview, status 0"
+
+# Hack mode waiting for a slow image loader: SIGTERM ends it at once, the loader with it.
+mkdir -p "$WORK/bin"
+printf '#!/bin/sh\necho $$ >"%s"\nexec sleep 30\n' "$WORK/loader.pid" >"$WORK/bin/xscreensaver-getimage"
+chmod +x "$WORK/bin/xscreensaver-getimage"
+PATH="$WORK/bin:$PATH" start_vortan --window-id "$host"
+pid=$(program_pid) || fail "hack mode did not start"
+for _ in $(seq 100); do [ -s "$WORK/loader.pid" ] && break; sleep 0.05; done
+[ -s "$WORK/loader.pid" ] || fail "the image loader did not run"
+kill -s TERM "$pid"
+[ "$(wait_exit 1)" = 0 ] || fail "SIGTERM did not end hack mode within a second while the loader ran"
+kill -0 "$(cat "$WORK/loader.pid")" 2>/dev/null && fail "the image loader outlived the program"
+pass "SIGTERM ends hack mode at once while its image loader runs"

@@ -2,8 +2,12 @@
 // settings file's keys, so the program reads them exactly as it reads the file.
 #include "front_door.h"
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include "../codepage.h"
 #include "../common/settings_overrides.h"
 
@@ -188,6 +192,17 @@ std::vector<std::string> Copy_Arguments(const Run_Choices& run) {
   if (run.fit) arguments.push_back("--fit");
   arguments.push_back("--no-music");
   return arguments;
+}
+
+void Start_Again() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<char*> arguments;
+  for (size_t at = 0; at < line.size(); at = line.find('\0', at) + 1) arguments.push_back(&line[at]);
+  arguments.push_back(nullptr);
+  std::fflush(nullptr);
+  if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
+  _exit(0);
 }
 
 void Apply_Settings(const Run_Choices& run, Text_View settings_file) {

@@ -36,6 +36,10 @@ std::string Version_Text();
 // settings, without the music (which the first copy plays alone).
 std::vector<std::string> Copy_Arguments(const Run_Choices& run);
 
+// Replaces this process with a fresh start of the program on the command line it was
+// started with, the front door's switches included; ends the process if that fails.
+[[noreturn]] void Start_Again();
+
 // Makes the run's settings stand in for those of `settings_file` when the program reads it.
 void Apply_Settings(const Run_Choices& run, Text_View settings_file);
 

@@ -25,11 +25,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <thread>
 #include <unistd.h>
+#include "front_door.h"
 #include "linux_backend.h"
 #include "qt_controls.h"
 #include "settings_folder.h"
@@ -166,14 +166,21 @@ class Qt_Backend : public Backend {
   // The system's code takes the program's folder as the settings file's folder.
   Text App_Path() override { return From_Utf8(settings_folder::Settings_Folder()); }
   QScreen* Primary() { return QGuiApplication::primaryScreen(); }
-  // Device pixels of the primary monitor, or of the window hack mode draws in.
+  // Device pixels of the primary monitor, or of the window hack mode draws in, for the
+  // saver; the other roles lay out their windows in Qt's pixels, which follow the scale factor.
   int Screen_Width() override {
-    if (!monitor_.Empty()) return monitor_.Width();
+    if (!monitor_.Empty() && Saver_Role()) return monitor_.Width();
     return Primary() ? Primary()->geometry().width() : 1024;
   }
   int Screen_Height() override {
-    if (!monitor_.Empty()) return monitor_.Height();
+    if (!monitor_.Empty() && Saver_Role()) return monitor_.Height();
     return Primary() ? Primary()->geometry().height() : 768;
+  }
+  // The saver runs in hack mode, and for an empty command line or one whose second
+  // character is an "S", as the program's roles read it.
+  bool Saver_Role() {
+    Text line = Command_Line();
+    return hack_mode_ || line.empty() || (line.size() >= 2 && (line[1] == u'S' || line[1] == u's'));
   }
   double Twips_Per_Pixel() override {
     double dpi = Primary() ? Primary()->logicalDotsPerInch() : 96;
@@ -450,18 +457,7 @@ class Qt_Backend : public Backend {
     if (events.resized && hack_mode_) Start_Over();
     if (events.exposed) drawn_form_->Invalidate_All();  // a repaint, as the runtime makes one
   }
-  // The same program with the same command line as it was started (the arguments Qt got
-  // lack the switches the front door took), keeping its process id for the daemon.
-  [[noreturn]] void Start_Over() {
-    std::ifstream file("/proc/self/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<char*> arguments;
-    for (size_t at = 0; at < all.size(); at = all.find('\0', at) + 1) arguments.push_back(&all[at]);
-    arguments.push_back(nullptr);
-    std::fflush(nullptr);
-    if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
-    _exit(0);
-  }
+  [[noreturn]] void Start_Over() { front_door::Start_Again(); }
   void Wait_In_Loop(int ms) {
     QEventLoop loop;
     QTimer timer;
@@ -553,6 +549,10 @@ void Form_Window::paintEvent(QPaintEvent* event) {
               surface.Width() * 4, QImage::Format_RGB32);
   QPainter painter(this);
   for (const QRect& target : event->region()) painter.drawImage(target, view, target.translated(dx, dy));
+  if (devicePixelRatioF() > 1) {
+    painter.setClipRegion(event->region());
+    Qt_Controls::Paint_Sharp_Artwork(painter, form_);
+  }
   if (form_.Dialog_Frame()) {
     QRect client(form_.Client_Left(), form_.Client_Top(), form_.Client_Width(), form_.Client_Height());
     painter.setClipRegion(QRegion(rect()).subtracted(client));

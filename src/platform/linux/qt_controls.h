@@ -39,6 +39,9 @@ class Qt_Controls {
   enum Frame_Part { Frame_Client, Frame_Border, Frame_Caption, Frame_Close };
   static Frame_Part Frame_Hit(const Form& form, QPoint window_point);
   static void Paint_Frame(QPainter& painter, const Form& form, bool close_pressed);
+  // On a display that magnifies the form, the artwork's pictures drawn again from their
+  // sharp versions wherever they show (the painter works in the window's own pixels).
+  static void Paint_Sharp_Artwork(QPainter& painter, const Form& form);
 
   void Animate_Caption(const Rect& from, const Rect& to);
   int Message_Box(QWidget* owner, Text_View prompt, Text_View title, int buttons);

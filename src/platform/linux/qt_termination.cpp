@@ -2,6 +2,7 @@
 // handler only writes one byte, a socket notifier on the other end ends the program.
 #include <QSocketNotifier>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 #include <cerrno>
@@ -64,5 +65,12 @@ void On_Termination(std::function<void()> last_steps) {
   state.notifier = std::make_unique<QSocketNotifier>(state.pipe_ends[0], QSocketNotifier::Read);
   QObject::connect(state.notifier.get(), &QSocketNotifier::activated, [] { End_Now(); });
 }
+
+bool Termination_Asked() {
+  pollfd pipe_read = {State().pipe_ends[0], POLLIN, 0};
+  return pipe_read.fd >= 0 && poll(&pipe_read, 1, 0) == 1;
+}
+
+void End_For_Termination() { End_Now(); }
 
 }  // namespace platform::linux_backend

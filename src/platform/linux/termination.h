@@ -12,4 +12,9 @@ void Catch_Termination_Signals();
 // program ends with status 0.
 void On_Termination(std::function<void()> last_steps);
 
+// For waits that do not pump: whether a caught signal waits to be acted on, and acting on
+// it at once (the last steps, then status 0).
+bool Termination_Asked();
+[[noreturn]] void End_For_Termination();
+
 }  // namespace platform::linux_backend

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include "termination.h"
 
 extern char** environ;
 
@@ -54,6 +55,11 @@ bool Run_Loader(unsigned long window, unsigned long pixmap) {
   auto until = std::chrono::steady_clock::now() + Loader_Limit;
   int status = 0;
   while (waitpid(child, &status, WNOHANG) == 0) {
+    if (Termination_Asked()) {  // a daemon's end comes before the picture
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      End_For_Termination();
+    }
     if (std::chrono::steady_clock::now() >= until) {
       kill(child, SIGKILL);
       waitpid(child, &status, 0);

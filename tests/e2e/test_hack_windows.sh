@@ -1,0 +1,101 @@
+# Hack mode: drawing inside another program's window, given by --window-id or by
+# XSCREENSAVER_WINDOW with --root, two copies at once; no window of its own, input ends
+# nothing, SIGTERM ends it at once with status 0 and its music stops.
+source "$(dirname "$0")/lib.sh"
+start_display 640 480
+use_private_copy
+music="$WORK/tone.wav"
+sox -q -n -r 44100 -c 2 -b 16 "$music" synth 0.3 square 441 vol 0.4 || fail "sox cannot make the WAV"
+write_settings "BGM区分= 2" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$music"
+export SDL_AUDIODRIVER=disk
+
+# The ids of the root's children that are mapped.
+viewable_windows() {
+  xwininfo -root -children | awk '/^ +0x/{print $1}' | while read -r id; do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && echo "$id"
+  done | sort
+}
+
+# Two windows of another program, each showing a picture of its own.
+show_host() {
+  local name=$1 geometry=$2 seed=$3
+  "$IM_CONVERT" -seed "$seed" -size 240x180 plasma:fractal -blur 0x8 -auto-level "$WORK/$name.png"
+  display -immutable -title "$name" -geometry "$geometry" "$WORK/$name.png" &
+  PIDS+=($!)
+}
+paint_desktop
+show_host host1 240x180+20+20 3
+show_host host2 240x180+360+260 5
+host1=$(wait_window host1) || fail "no first host window"
+host2=$(wait_window host2) || fail "no second host window"
+# The inside of a window (its border left out) as WxH+X+Y.
+region_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2}
+    /Height:/{h=$2} /Border width:/{b=$3} END{print w "x" h "+" x + b "+" y + b}'
+}
+sleep 0.5  # the windows settle in their places
+region1=$(region_of "$host1")
+region2=$(region_of "$host2")
+before_windows=$(viewable_windows)
+shot "$WORK/before.png"
+
+# Each copy runs in a subshell of its own that keeps its exit status.
+declare -A RUNNER
+start_copy() {
+  local name=$1
+  shift
+  ( SDL_DISKAUDIOFILE="$WORK/$name.raw" "$@" >"$WORK/$name.log" 2>&1; echo $? >"$WORK/$name.status" ) &
+  RUNNER[$name]=$!
+  PIDS+=($!)
+}
+# Waits up to $2 seconds for the copy $1 to end; prints its status, or "running".
+copy_status() {
+  local tries=$(($2 * 20))
+  until [ -s "$WORK/$1.status" ]; do
+    [ "$tries" -le 0 ] && { echo running; return; }
+    tries=$((tries - 1))
+    sleep 0.05
+  done
+  cat "$WORK/$1.status"
+}
+start_copy by_id "$VORTAN" --window-id "$host1"
+XSCREENSAVER_WINDOW=$(printf '0x%x' "$host2") start_copy by_variable "$VORTAN" --root
+count=$(wait_for_pixels "$WORK/before.png" "$region1" "-gt 4000")
+[ "$count" -gt 4000 ] || fail "no storm in the window given by --window-id ($count pixels changed)"
+count=$(wait_for_pixels "$WORK/before.png" "$region2" "-gt 4000")
+[ "$count" -gt 4000 ] || fail "no storm in the window of XSCREENSAVER_WINDOW ($count pixels changed)"
+shot "$WORK/during.png"
+outside=$(( $(changed_pixels "$WORK/before.png" "$WORK/during.png" 640x480+0+0) -
+            $(changed_pixels "$WORK/before.png" "$WORK/during.png" "$region1") -
+            $(changed_pixels "$WORK/before.png" "$WORK/during.png" "$region2") ))
+[ "$outside" -eq 0 ] || fail "$outside pixels changed outside the two windows"
+[ "$(viewable_windows)" = "$before_windows" ] || fail "a copy made a window of its own"
+pass "two copies churn inside their windows only, with no window of their own"
+
+# Keys that the host program ("display") takes for no command of its own.
+xdotool mousemove 100 100 sleep 0.2 key Shift_L sleep 0.2 mousemove 400 300 sleep 0.2 key Control_L
+sleep 0.5
+for name in by_id by_variable; do [ "$(copy_status "$name" 0)" = running ] || fail "input ended the copy $name"; done
+pass "keys and moves end nothing"
+
+# A resized window: the copy starts over at the new size, still inside the window.
+xdotool windowsize "$host1" 200 150
+sleep 1
+region1=$(region_of "$host1")
+shot "$WORK/resized.png"
+count=$(wait_for_pixels "$WORK/resized.png" "$region1" "-gt 2000")
+[ "$count" -gt 2000 ] || fail "no storm in the resized window ($count pixels changed)"
+[ "$(copy_status by_id 0)" = running ] || fail "the copy ended when its window was resized"
+[ "$(viewable_windows)" = "$before_windows" ] || fail "the copy made a window of its own after the resize"
+pass "a resized window keeps its copy, drawing inside it"
+
+for name in by_id by_variable; do
+  [ -s "$WORK/$name.raw" ] || fail "the copy $name played no music"
+  pid=$(pgrep -P "${RUNNER[$name]}") || fail "the copy $name is not running"
+  kill -TERM "$pid"
+  [ "$(copy_status "$name" 1)" = 0 ] || fail "SIGTERM did not end the copy $name within a second with status 0"
+  size=$(stat -c %s "$WORK/$name.raw")
+  sleep 0.2
+  [ "$(stat -c %s "$WORK/$name.raw")" = "$size" ] || fail "the music of $name went on after its end"
+done
+pass "SIGTERM ends each copy at once with status 0, and its music"

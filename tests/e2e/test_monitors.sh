@@ -1,0 +1,43 @@
+# Two monitors (two Xinerama heads of one X screen, in Xephyr): "/s" covers both, each with a
+# storm of its own, the music in one process only, and one key ends every copy.
+source "$(dirname "$0")/lib.sh"
+command -v Xephyr >/dev/null || fail "Xephyr is not installed"
+start_display 1300 500
+n=$(( 500 + RANDOM % 400 ))
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xephyr ":$n" +xinerama -screen 640x480 -screen 640x480 -nolisten tcp >"$WORK/xephyr.log" 2>&1 &
+PIDS+=($!)
+export DISPLAY=":$n"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo -ext XINERAMA 2>/dev/null | grep -q 'head #1' || fail "Xephyr shows no second head"
+paint_desktop
+use_private_copy
+music="$WORK/tone.wav"
+sox -q -n -r 44100 -c 2 -b 16 "$music" synth 0.3 square 441 vol 0.4 || fail "sox cannot make the WAV"
+write_settings "BGM区分= 2" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$music"
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
+
+shot "$WORK/before.png"
+start_vortan /s
+wait_window Vortan_Main >/dev/null || fail "no saver window"
+# Each head churns: the first in the saver's own window, the second in the cover the copy
+# draws in, sized to that head, so that the copy's storm starts at its own bottom centre.
+for left in 0 640; do
+  count=$(wait_for_pixels "$WORK/before.png" "640x480+$left+0" "-gt 20000")
+  [ "$count" -gt 20000 ] || fail "no storm on the head at $left ($count pixels changed)"
+done
+cover=$(xdotool search --name '^Vortan_Cover$' | head -1)
+[ -n "$cover" ] || fail "no cover on the second head"
+place=$(xwininfo -id "$cover" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print w "x" h "+" x "+" y}')
+[ "$place" = "640x480+640+0" ] || fail "the cover is not the second head ($place)"
+copies=$(pgrep -a -f -- "$VORTAN --window-id")
+[ "$(wc -l <<<"$copies")" = 1 ] || fail "not one copy for the second head: $copies"
+[[ "$copies" == *"--window-id $(printf '0x%x' "$cover")"* ]] || fail "the copy does not draw in the cover: $copies"
+[[ "$copies" == *--no-music* ]] || fail "the copy plays music too: $copies"
+pass "each head has a storm of its own; the copy in the second head's cover plays no music"
+
+xdotool mousemove 900 200 sleep 0.1 key q
+[ "$(wait_exit 3)" = 0 ] || fail "a key did not end the saver"
+for _ in $(seq 40); do pgrep -f -- "$VORTAN" >/dev/null || break; sleep 0.05; done
+[ -z "$(pgrep -f -- "$VORTAN")" ] || fail "a copy outlived the saver"
+pass "one key ends every copy"
