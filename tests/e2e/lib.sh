@@ -36,7 +36,7 @@ paint_desktop() {
   "$IM_CONVERT" -seed 7 -size "$size" plasma:fractal -blur 0x12 -auto-level "$WORK/desktop.png"
   display -immutable -title desktop -geometry +0+0 "$WORK/desktop.png" &
   PIDS+=($!)
-  wait_window desktop >/dev/null || fail "no desktop window"
+  wait_window desktop 30 >/dev/null || fail "no desktop window"
   sleep 0.5
 }
 
