@@ -4,11 +4,12 @@
 # medians of interleaved runs, at 1920x1080 and 3840x2160; then, for vortan, exec -> first
 # frame, key -> exit and peak RSS. The hacks grab the desktop as under the daemon
 # (xscreensaver-getimage on PATH, grabDesktopImages: True). Prints figures, tests nothing.
-# Usage: bench/cpu_side_by_side.sh path/to/vortan [rounds] [seconds]
+# Usage: bench/cpu_side_by_side.sh path/to/vortan [rounds=5] [seconds=5]   (about four minutes)
+# The storm picks its block size at random, so single runs vary a lot: compare medians.
 # Needs: xvfb, imagemagick, xscreensaver (decayscreen, swirl), libxdamage-dev, libxtst-dev.
 set -u
 vortan="$(readlink -f "${1:?path to vortan}")"
-rounds=${2:-3} seconds=${3:-6}
+rounds=${2:-5} seconds=${3:-5}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 hacks=/usr/libexec/xscreensaver
 work="$(mktemp -d)"
