@@ -455,8 +455,9 @@ class Qt_Backend : public Backend {
   [[noreturn]] void Start_Over() {
     std::ifstream file("/proc/self/cmdline", std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    all.push_back('\0');  // each argument ends in one; the last may have lost its own
     std::vector<char*> arguments;
-    for (size_t at = 0; at < all.size(); at = all.find('\0', at) + 1) arguments.push_back(&all[at]);
+    for (size_t at = 0; at + 1 < all.size(); at = all.find('\0', at) + 1) arguments.push_back(&all[at]);
     arguments.push_back(nullptr);
     std::fflush(nullptr);
     if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
