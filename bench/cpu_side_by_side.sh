@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The saver beside the lightest XScreenSaver hacks, each on an Xvfb of its own over the same
-# textured desktop: own CPU, X server CPU (% of one core) and frames presented per second,
+# textured desktop (the root's background, so that the hacks' -root drawing is seen, and the
+# screenshot the daemon leaves on the root for its image loader): own CPU, X server CPU (% of one core) and frames presented per second,
 # medians of interleaved runs, at 1920x1080 and 3840x2160; then, for vortan, exec -> first
 # frame, key -> exit and peak RSS. The hacks grab the desktop as under the daemon
 # (xscreensaver-getimage on PATH, grabDesktopImages: True). Prints figures, tests nothing.
