@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # The saver beside the lightest XScreenSaver hacks, each on an Xvfb of its own over the same
-# textured desktop: own CPU, X server CPU (% of one core) and frames presented per second,
-# medians of interleaved runs, at 1920x1080 and 3840x2160; then, for vortan, exec -> first
-# frame, key -> exit and peak RSS. The hacks grab the desktop as under the daemon
-# (xscreensaver-getimage on PATH, grabDesktopImages: True). Prints figures, tests nothing.
-# Usage: bench/cpu_side_by_side.sh path/to/vortan [rounds] [seconds]
+# textured desktop (the root's background, so the hacks' -root drawing is seen, and the
+# screenshot the daemon leaves on the root for their image loader): own CPU, X server CPU
+# (% of one core) and frames presented per second, medians of interleaved runs, at 1920x1080
+# and 3840x2160; then, for vortan, exec -> first frame, key -> exit and peak RSS. The hacks
+# grab the desktop as under the daemon (xscreensaver-getimage on PATH, grabDesktopImages:
+# True). Prints figures, tests nothing.
+# Usage: bench/cpu_side_by_side.sh path/to/vortan [rounds=5] [seconds=5]   (about four minutes)
+# The storm picks its block size at random, so single runs vary a lot: compare medians.
 # Needs: xvfb, imagemagick, xscreensaver (decayscreen, swirl), libxdamage-dev, libxtst-dev.
 set -u
 vortan="$(readlink -f "${1:?path to vortan}")"
-rounds=${2:-3} seconds=${3:-6}
+rounds=${2:-5} seconds=${3:-5}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 hacks=/usr/libexec/xscreensaver
 work="$(mktemp -d)"

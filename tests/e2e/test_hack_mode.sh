@@ -1,8 +1,6 @@
 # Hack mode inside another program's window: the storm churns there and nowhere else, the
 # program makes no window of its own, and a key or a click ends nothing.
 source "$(dirname "$0")/lib.sh"
-# Hack mode is chosen on the command line by the program's front door.
-"$VORTAN" --version >/dev/null 2>&1 || { echo "skipped: this build reads no -window-id"; exit 0; }
 start_display 640 480
 paint_desktop
 "$IM_CONVERT" -seed 11 -size 240x160 plasma:fractal -auto-level "$WORK/host.png"

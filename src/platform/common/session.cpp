@@ -54,7 +54,20 @@ Surface& Screen_Surface() {
 void Mark_Screen_Dirty(const Rect& area) {
   Session& session = Current_Session();
   session.screen_dirty = Union(session.screen_dirty, area);
-  if (session.screen_dirty_areas.size() < Max_Dirty_Areas) session.screen_dirty_areas.push_back(area);
+  // A block drawn over or beside the one before (the reveal walks its line so) joins it when
+  // the two make a rectangle: an area holds only drawn pixels, the rest of the surface may
+  // not hold the screen.
+  std::vector<Rect>& areas = session.screen_dirty_areas;
+  auto size = [](const Rect& r) { return (long long)r.Width() * r.Height(); };
+  if (!areas.empty()) {
+    Rect joined = Union(areas.back(), area);
+    Rect both = Intersect(areas.back(), area);
+    if (size(joined) == size(areas.back()) + size(area) - size(both)) {
+      areas.back() = joined;
+      return;
+    }
+  }
+  if (areas.size() < Max_Dirty_Areas) areas.push_back(area);
 }
 
 namespace {

@@ -197,8 +197,9 @@ std::vector<std::string> Copy_Arguments(const Run_Choices& run) {
 void Start_Again() {
   std::ifstream file("/proc/self/cmdline", std::ios::binary);
   std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  line.push_back('\0');  // each argument ends in one; the last may have lost its own
   std::vector<char*> arguments;
-  for (size_t at = 0; at < line.size(); at = line.find('\0', at) + 1) arguments.push_back(&line[at]);
+  for (size_t at = 0; at + 1 < line.size(); at = line.find('\0', at) + 1) arguments.push_back(&line[at]);
   arguments.push_back(nullptr);
   std::fflush(nullptr);
   if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
