@@ -1,13 +1,16 @@
 // The Windows program's entry: starts the Windows backends, runs Main, then the forms'
-// message loop. The backend reads the command line from the system itself.
+// message loop. The backend reads the command line from the system itself. The picture
+// loader's decoder process is this same program, told apart before anything else starts.
 #include "../platform/backend.h"
 #include "../platform/multimedia.h"
 #include "../platform/pump.h"
 #include "../platform/win32/win32_backend.h"
 #include "../platform/win32/win32_multimedia.h"
+#include "../platform/win32/win32_pictures_sandbox.h"
 #include "../startup/vortan_b.h"
 
 int main() {
+  if (platform::win32_pictures::Started_As_Decoder()) return platform::win32_pictures::Run_As_Decoder();
   auto backend = platform::win32_backend::Start();
   platform::Install_Backend(backend.get());
   auto multimedia = platform::win32_multimedia::Start();

@@ -18,8 +18,10 @@ foreach(source IN LISTS unit_sources)
     list(REMOVE_ITEM unit_sources ${source})
   endif()
 endforeach()
-add_executable(vortan_unit_tests ${unit_sources} ${CMAKE_CURRENT_SOURCE_DIR}/wine/temp_folder_win32.cpp)
-target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake vortan_platform_win32 gtest_main)
+# The test program has its own entry: it is also the picture loader's decoder.
+add_executable(vortan_unit_tests ${unit_sources} ${CMAKE_CURRENT_SOURCE_DIR}/wine/temp_folder_win32.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit_main.cpp)
+target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake vortan_platform_win32 gtest)
 target_include_directories(vortan_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/unit)
 target_compile_definitions(vortan_unit_tests PRIVATE VORTAN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 # A folder's POSIX permissions do not keep Windows from writing in it.

@@ -10,27 +10,17 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include "../common/session.h"
-#include "../pump.h"
+#include "../common/picture_wire.h"
 #include "pictures_decode.h"
 
 namespace platform::picture_decoding {
 namespace {
 
-constexpr uint32_t Header_Magic = 0x43495056;  // "VPIC"
-struct Header {
-  uint32_t magic, width, height;
-};
-
-// What a decoder may take beyond what the child inherits: the largest picture's decoded
-// pixels several times over (a progressive JPEG keeps all its coefficients, gd a page).
-constexpr unsigned long long Decoder_Memory_Bytes = 1280ull << 20;
-
-using Clock = std::chrono::steady_clock;
+// What a decoder may take beyond what the child inherits.
+using picture_wire::Decoder_Memory_Bytes;
 
 bool Write_All(int fd, const void* data, size_t size) {
   auto* p = static_cast<const char*>(data);
@@ -43,54 +33,24 @@ bool Write_All(int fd, const void* data, size_t size) {
   return true;
 }
 
-enum class Wait { Ready, Closed, Late };
-
-// A decode that takes a while must not hold up the program: once it has lasted Quiet_Wait,
-// pending messages are pumped whenever the pipe stays quiet for a slice, as the program's
-// own long work pumps, so timers tick and a key or click can end the saver meanwhile (the
-// child dies with the program). A quick decode, and rows that keep coming, are never
-// interrupted.
-constexpr auto Quiet_Wait = std::chrono::milliseconds(30);
-constexpr int Pump_Slice_Ms = 10;
-
-// Waits until the pipe has something to read, or the writer has closed it, or time is up.
-Wait Wait_Readable(int fd, Clock::time_point deadline) {
-  Clock::time_point started = deadline - std::chrono::seconds(Picture_Decode_Seconds);
-  for (;;) {
-    Clock::time_point now = Clock::now();
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-    if (left <= 0) return Wait::Late;
-    pollfd waiting{fd, POLLIN, 0};
-    int ready = poll(&waiting, 1, int(std::min<long long>(left, Pump_Slice_Ms)));
-    if (ready < 0 && errno != EINTR) return Wait::Closed;
-    if (ready > 0) return Wait::Ready;
-    if (ready == 0 && now - started >= Quiet_Wait && !Current_Session().loaded_forms.empty()) Do_Events();
+// The parent's end of the pipe.
+class Pipe_Source : public picture_wire::Source {
+ public:
+  explicit Pipe_Source(int fd) : fd_(fd) {}
+  bool Wait(int ms) override {
+    pollfd waiting{fd_, POLLIN, 0};
+    int ready = poll(&waiting, 1, ms);
+    return ready != 0 && !(ready < 0 && errno == EINTR);
   }
-}
-
-// Reads exactly `size` bytes unless the deadline passes or the writer goes away first.
-bool Read_All(int fd, void* data, size_t size, Clock::time_point deadline) {
-  auto* p = static_cast<char*>(data);
-  while (size > 0) {
-    if (Wait_Readable(fd, deadline) == Wait::Late) return false;
-    ssize_t got = read(fd, p, size);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) return false;
-    p += got, size -= size_t(got);
+  long long Read(void* data, size_t size) override {
+    ssize_t got = read(fd_, data, size);
+    if (got < 0) return errno == EINTR || errno == EAGAIN ? Nothing_Yet : Failed;
+    return got;
   }
-  return true;
-}
 
-// The writer has closed the pipe with nothing more in it.
-bool Read_End(int fd, Clock::time_point deadline) {
-  for (;;) {
-    if (Wait_Readable(fd, deadline) == Wait::Late) return false;
-    char extra;
-    ssize_t got = read(fd, &extra, 1);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    return got == 0;
-  }
-}
+ private:
+  int fd_;
+};
 
 // The child's side: the header, then the rows, gathered into large writes.
 class Pipe_Sink : public Row_Sink {
@@ -98,7 +58,7 @@ class Pipe_Sink : public Row_Sink {
   explicit Pipe_Sink(int fd) : fd_(fd) { buffer_.reserve(Chunk); }
   bool Begin(int width, int height) override {
     width_ = width;
-    Header header{Header_Magic, uint32_t(width), uint32_t(height)};
+    picture_wire::Header header = picture_wire::Header_Of(width, height);
     return Put(&header, sizeof header);
   }
   bool Put_Row(const Pixel* row) override { return Put(row, size_t(width_) * sizeof(Pixel)); }
@@ -192,21 +152,12 @@ Picture Decode_In_Sandbox(int fd, double pixels_per_inch) {
     close(ends[0]);
     return nullptr;
   }
-  // The rows are taken only after a header within the limits, and only all of them.
-  auto deadline = Clock::now() + std::chrono::seconds(Picture_Decode_Seconds);
-  std::shared_ptr<Surface> surface;
-  Header header{};
-  bool received = Read_All(ends[0], &header, sizeof header, deadline) && header.magic == Header_Magic &&
-                  Fits_Limits(header.width, header.height);
-  if (received) {
-    surface = std::make_shared<Surface>(int(header.width), int(header.height));
-    received = Read_All(ends[0], surface->Data(), size_t(header.width) * header.height * sizeof(Pixel), deadline);
-  }
-  bool ended = received && Read_End(ends[0], deadline);
+  Pipe_Source source(ends[0]);
+  Picture picture = picture_wire::Receive(source);
   close(ends[0]);
-  bool exited_well = Reap(child, !ended);
-  if (!ended || !exited_well) return nullptr;
-  return surface;
+  bool exited_well = Reap(child, !picture);
+  if (!picture || !exited_well) return nullptr;
+  return picture;
 }
 
 }  // namespace platform::picture_decoding

@@ -11,6 +11,7 @@
 #include "../runtime.h"
 #include "win32_images.h"
 #include "win32_paths.h"
+#include "win32_pictures_sandbox.h"
 #include <windows.h>
 #include <objbase.h>
 #include <wincodec.h>
@@ -28,8 +29,7 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using picture_checks::Fits_Limits;
 
-// The largest raster file worth reading: an uncompressed bitmap of the largest picture.
-constexpr long long Max_Raster_File_Bytes = Max_Picture_Pixels * 4 + (1 << 20);
+using win32_pictures::Max_Raster_File_Bytes;
 constexpr size_t Max_Metafile_Bytes = 64u << 20;
 
 uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
@@ -302,8 +302,8 @@ Picture Decode_Metafile(const Bytes& bytes, double pixels_per_inch) {
   return picture;
 }
 
-Picture Decode(const Bytes& bytes) {
-  if (Is_Metafile(bytes)) return Decode_Metafile(bytes, Screen_Pixels_Per_Inch());
+Picture Decode(const Bytes& bytes, double pixels_per_inch) {
+  if (Is_Metafile(bytes)) return Decode_Metafile(bytes, pixels_per_inch);
   if (Starts(bytes, {'G', 'I', 'F', '8'})) return Decode_Gif(bytes);
   return Decode_Raster(bytes);
 }
@@ -333,7 +333,8 @@ bool Names_A_Device(const std::wstring& name) {
          starts(L"\\\\?\\pipe") || starts(L"\\\\?\\PIPE");
 }
 
-Bytes Read_Picture_File(Text_View path) {
+// The named file, open for reading once it has proved a disk file of a picture's size.
+HANDLE Open_Picture_File(Text_View path) {
   std::wstring name = Wide(path);
   if (name.empty()) Raise(Err_File_Not_Found);
   if (Names_A_Device(name)) Raise(Err_Invalid_Picture);
@@ -341,27 +342,48 @@ Bytes Read_Picture_File(Text_View path) {
   if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &named))
     Raise(GetLastError() == ERROR_ACCESS_DENIED ? Err_Permission_Denied : Err_File_Not_Found);
   if (named.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) Raise(Err_Invalid_Picture);
-  File_Handle file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (file.Get() == INVALID_HANDLE_VALUE)
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
     Raise(GetLastError() == ERROR_ACCESS_DENIED ? Err_Permission_Denied : Err_File_Not_Found);
   LARGE_INTEGER size{};
-  if (GetFileType(file.Get()) != FILE_TYPE_DISK || !GetFileSizeEx(file.Get(), &size) ||
-      size.QuadPart == 0 || size.QuadPart > Max_Raster_File_Bytes)
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart == 0 ||
+      size.QuadPart > Max_Raster_File_Bytes) {
+    CloseHandle(file);
     Raise(Err_Invalid_Picture);
-  Bytes bytes(size_t(size.QuadPart));
+  }
+  return file;
+}
+
+// The whole of an open picture file, read from its start.
+bool Read_Picture_File(HANDLE file, Bytes& bytes) {
+  LARGE_INTEGER size{}, start{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart <= 0 ||
+      size.QuadPart > Max_Raster_File_Bytes || !SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
+    return false;
+  bytes.resize(size_t(size.QuadPart));
   size_t done = 0;
   while (done < bytes.size()) {
     DWORD got = 0;
     DWORD want = DWORD(std::min<size_t>(bytes.size() - done, 1u << 30));
-    if (!ReadFile(file.Get(), bytes.data() + done, want, &got, nullptr) || got == 0) break;
+    if (!ReadFile(file, bytes.data() + done, want, &got, nullptr) || got == 0) break;
     done += got;
   }
   bytes.resize(done);  // the file shrank: what was read is what there is
-  return bytes;
+  return done > 0;
 }
 
 }  // namespace
+
+namespace win32_pictures {
+
+Picture Decode_File(void* file, double pixels_per_inch) {
+  Bytes bytes;
+  if (!Read_Picture_File(file, bytes)) return nullptr;
+  return Decode(bytes, pixels_per_inch);
+}
+
+}  // namespace win32_pictures
 
 namespace win32_images {
 
@@ -374,15 +396,15 @@ bool Decode_Bgra(const unsigned char* bytes, size_t size, int& width, int& heigh
 
 Picture Load_Picture_Bytes(const unsigned char* bytes, size_t size) {
   if (!bytes || size == 0) Raise(Err_Invalid_Picture);
-  Picture picture = Decode(Bytes(bytes, bytes + size));
+  Picture picture = Decode(Bytes(bytes, bytes + size), Screen_Pixels_Per_Inch());
   if (!picture) Raise(Err_Invalid_Picture);
   return picture;
 }
 
 Picture Load_Picture(Text_View path) {
   if (path.find(u'\0') != Text_View::npos) Raise(Err_Bad_File_Name);
-  Bytes bytes = Read_Picture_File(path);
-  Picture picture = bytes.empty() ? nullptr : Decode(bytes);
+  File_Handle file(Open_Picture_File(path));
+  Picture picture = win32_pictures::Decode_In_Child(file.Get(), Screen_Pixels_Per_Inch());
   if (!picture) Raise(Err_Invalid_Picture);
   return picture;
 }

@@ -1,0 +1,84 @@
+// The receiving side of a picture decoder's pipe and its waiting policy.
+#include "picture_wire.h"
+#include <algorithm>
+#include <chrono>
+#include "../pump.h"
+#include "picture_checks.h"
+#include "session.h"
+
+namespace platform::picture_wire {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A decode that takes a while must not hold up the program: once it has lasted Quiet_Wait,
+// pending messages are pumped whenever the pipe stays quiet for a slice, as the program's
+// own long work pumps, so timers tick and a key or click can end the saver meanwhile (the
+// decoder dies with the program). A quick decode, and rows that keep coming, are never
+// interrupted.
+constexpr auto Quiet_Wait = std::chrono::milliseconds(30);
+constexpr int Pump_Slice_Ms = 10;
+
+class Transfer {
+ public:
+  explicit Transfer(Source& source)
+      : source_(source), started_(Clock::now()), deadline_(started_ + std::chrono::seconds(Picture_Decode_Seconds)) {}
+
+  // Exactly `size` bytes, unless the deadline passes or the writer goes away first.
+  bool Read_All(void* data, size_t size) {
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+      long long got = Next(p, size);
+      if (got == Source::Nothing_Yet) continue;
+      if (got <= 0) return false;
+      p += got, size -= size_t(got);
+    }
+    return true;
+  }
+
+  // The writer has closed the pipe with nothing more in it.
+  bool Read_End() {
+    char extra;
+    long long got;
+    do got = Next(&extra, 1);
+    while (got == Source::Nothing_Yet);
+    return got == 0;
+  }
+
+ private:
+  long long Next(void* data, size_t size) {
+    if (!Wait_Readable()) return Source::Failed;
+    return source_.Read(data, size);
+  }
+
+  // False when time is up.
+  bool Wait_Readable() {
+    for (;;) {
+      Clock::time_point now = Clock::now();
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - now).count();
+      if (left <= 0) return false;
+      if (source_.Wait(int(std::min<long long>(left, Pump_Slice_Ms)))) return true;
+      if (now - started_ >= Quiet_Wait && !Current_Session().loaded_forms.empty()) Do_Events();
+    }
+  }
+
+  Source& source_;
+  Clock::time_point started_, deadline_;
+};
+
+}  // namespace
+
+Picture Receive(Source& source) {
+  Transfer transfer(source);
+  Header header{};
+  if (!transfer.Read_All(&header, sizeof header) || header.magic != Header_Magic ||
+      !picture_checks::Fits_Limits(header.width, header.height))
+    return nullptr;
+  auto surface = std::make_shared<Surface>(int(header.width), int(header.height));
+  if (!transfer.Read_All(surface->Data(), size_t(header.width) * header.height * sizeof(Pixel)) ||
+      !transfer.Read_End())
+    return nullptr;
+  return surface;
+}
+
+}  // namespace platform::picture_wire
