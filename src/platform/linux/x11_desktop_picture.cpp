@@ -20,19 +20,21 @@ namespace {
 constexpr const char* Loader = "xscreensaver-getimage";
 constexpr auto Loader_Limit = std::chrono::seconds(5);
 
-bool On_Path(const char* program) {
-  const char* path = std::getenv("PATH");
-  if (!path) return false;
-  std::string dirs = path;
+// The loader where the daemon's PATH finds it, else where the distributions install the
+// hacks' helpers (xsecurelock and the like run a saver with the user's own PATH).
+std::string Find_Loader() {
+  std::string dirs = std::getenv("PATH") ? std::getenv("PATH") : "";
+  dirs += ":/usr/libexec/xscreensaver:/usr/lib/xscreensaver";
   size_t start = 0;
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
     std::string dir = dirs.substr(start, end - start);
-    if (!dir.empty() && access((dir + "/" + program).c_str(), X_OK) == 0) return true;
+    std::string program = dir + "/" + Loader;
+    if (!dir.empty() && dir.front() == '/' && access(program.c_str(), X_OK) == 0) return program;
     start = end + 1;
   }
-  return false;
+  return {};
 }
 
 std::string Hex(unsigned long id) {
@@ -42,14 +44,14 @@ std::string Hex(unsigned long id) {
 }
 
 // Exit status 0 within the limit; a loader that hangs is killed.
-bool Run_Loader(unsigned long window, unsigned long pixmap) {
+bool Run_Loader(const std::string& loader, unsigned long window, unsigned long pixmap) {
   std::string window_id = Hex(window), pixmap_id = Hex(pixmap);
   char* argv[] = {const_cast<char*>(Loader), window_id.data(), pixmap_id.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
-  int failed = posix_spawnp(&child, Loader, &actions, nullptr, argv, environ);
+  int failed = posix_spawn(&child, loader.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed) return false;
   auto until = std::chrono::steady_clock::now() + Loader_Limit;
@@ -74,10 +76,11 @@ bool Run_Loader(unsigned long window, unsigned long pixmap) {
 
 bool Load_Desktop_Picture(X11_Desktop& desktop, X11_Screen& screen, unsigned long window, Surface& into) {
   int width = 0, height = 0;
-  if (!On_Path(Loader) || !desktop.Window_Size(window, width, height)) return false;
+  std::string loader = Find_Loader();
+  if (loader.empty() || !desktop.Window_Size(window, width, height)) return false;
   unsigned long pixmap = desktop.Make_Pixmap(window, width, height);
   if (!pixmap) return false;
-  bool loaded = Run_Loader(window, pixmap) && screen.Read(pixmap, 0, 0, into);
+  bool loaded = Run_Loader(loader, window, pixmap) && screen.Read(pixmap, 0, 0, into);
   desktop.Free_Pixmap(pixmap);
   return loaded;
 }

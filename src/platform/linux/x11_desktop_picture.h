@@ -7,7 +7,7 @@
 
 namespace platform::linux_backend {
 
-// Runs xscreensaver-getimage (when it is on PATH) for the window into a pixmap of ours and
+// Runs xscreensaver-getimage (on PATH, or where the hacks live) for the window into a pixmap of ours and
 // reads that into the surface; false when there is no loader or it failed or took too long.
 bool Load_Desktop_Picture(X11_Desktop& desktop, X11_Screen& screen, unsigned long window, Surface& into);
 
