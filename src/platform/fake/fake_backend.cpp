@@ -20,6 +20,16 @@ void Fake_Backend::Record(std::string call) {
   log.push_back(std::move(call));
 }
 
+// Scripted input that waits for a call: its pump count starts once the call is in the log.
+void Fake_Backend::Start_Waiting_Input() {
+  for (; log_seen_ < log.size(); ++log_seen_)
+    for (Scripted_Input& event : input) {
+      if (event.after_call.empty() || event.after_call != log[log_seen_] || --event.after_count > 0) continue;
+      event.after_call.clear();
+      event.at_pump += pumps;
+    }
+}
+
 void Fake_Backend::Capture_Desktop(Surface& screen) { Copy_Top_Left(desktop, screen); }
 
 HWND Fake_Backend::Create_Window(Form& form) {
@@ -43,13 +53,15 @@ bool Fake_Backend::Embed(Form& form, HWND parent) {
 
 void Fake_Backend::Process_Events() {
   ++pumps;
+  Start_Waiting_Input();
   Session& session = Current_Session();
   // Input goes to the form shown last, as the topmost window takes it.
   Form* target = nullptr;
   for (Form* form : session.loaded_forms)
     if (form->Shown()) target = form;
   std::vector<Scripted_Input> due, later;
-  for (const auto& event : input) (event.at_pump <= pumps ? due : later).push_back(event);
+  for (const auto& event : input)
+    (event.after_call.empty() && event.at_pump <= pumps ? due : later).push_back(event);
   input = std::move(later);
   if (!target) return;
   for (const auto& event : due) {

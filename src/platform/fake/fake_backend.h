@@ -17,6 +17,10 @@ struct Scripted_Input {
   enum Kind { Key_Down, Mouse_Down, Mouse_Move, Mouse_Up } kind;
   int code_or_button = 0, shift = 0, x = 0, y = 0;
   long long at_pump = 0;  // delivered by the first Process_Events at or after this count
+  // When set, at_pump counts from the first pump after this call was logged for the
+  // after_count-th time: a script that follows the program's progress, not its pump count.
+  std::string after_call;
+  long long after_count = 0;
 };
 
 class Fake_Backend : public Backend {
@@ -38,6 +42,9 @@ class Fake_Backend : public Backend {
   bool recording = true;  // off: no call is written down at all (benchmarks)
 
   void Key_At(long long pump, int code) { input.push_back({Scripted_Input::Key_Down, code, 0, 0, 0, pump}); }
+  void Key_After(const std::string& call, long long count, long long pumps_later, int code) {
+    input.push_back({Scripted_Input::Key_Down, code, 0, 0, 0, pumps_later, call, count});
+  }
   void Click_At(long long pump, int button = Left_Button) {
     input.push_back({Scripted_Input::Mouse_Down, button, 0, 10, 10, pump});
   }
@@ -107,7 +114,9 @@ class Fake_Backend : public Backend {
   void Record(std::string call) override;
 
  private:
+  void Start_Waiting_Input();
   HWND next_window_ = 0x1000;
+  size_t log_seen_ = 0;
   size_t next_password_ = 0;
 };
 

@@ -153,7 +153,10 @@ class Saver_Run : public Next_Picture_Test {
     fake.record_blits = false;
     Vortan_B.North_Speed = 100;
     Vortan_B.Pic_Size = 0;
-    fake.Key_At(storms * (48 + 631) + 20, 'Q');
+    // However long the pictures take to decode (the wait pumps meanwhile), the key comes in
+    // the storm after the chosen storm end.
+    if (storms == 0) fake.Key_After("ShowWindow Vortan_Main", 1, 20, 'Q');
+    else fake.Key_After("Sleep 1000", storms, 20, 'Q');
     Seen seen{};
     Vortan_S saver;
     seen.ended = Runs_To_End([&] { saver.Load(); });
