@@ -19,7 +19,7 @@ struct Scripted_Input {
   long long at_pump = 0;  // delivered by the first Process_Events at or after this count
   // When set, at_pump counts from the first pump after this call was logged for the
   // after_count-th time: a script that follows the program's progress, not its pump count.
-  std::string after_call;
+  std::string after_call = {};
   long long after_count = 0;
 };
 
