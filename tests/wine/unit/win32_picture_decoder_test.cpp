@@ -72,15 +72,19 @@ TEST_F(Decoder_Process, DecoderThatCrashesFallsSilentOrAnswersWronglyIsAFailedLo
   }
 }
 
-// The answer is taken as it comes: the rows the decoder sent are the picture.
-TEST_F(Decoder_Process, WellFormedAnswerIsThePicture) {
-  Decoder_Behaviour behaviour(L"sound");
-  platform::Picture picture = platform::Load_Picture(platform::From_Utf8(Picture_File()));
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->Width(), 2);
-  EXPECT_EQ(picture->Height(), 2);
-  EXPECT_EQ(picture->At(1, 1), 0x5A5A5A5Au);
-  EXPECT_TRUE(No_Child_Left());
+// The answer is taken as it comes: the rows the decoder sent are the picture. The decoder
+// answers only from inside its job.
+TEST_F(Decoder_Process, WellFormedAnswerFromTheConfinedDecoderIsThePicture) {
+  for (const wchar_t* mode : {L"sound", L"confined"}) {
+    SCOPED_TRACE(platform::To_Utf8(reinterpret_cast<const char16_t*>(mode)));
+    Decoder_Behaviour behaviour(mode);
+    platform::Picture picture = platform::Load_Picture(platform::From_Utf8(Picture_File()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 2);
+    EXPECT_EQ(picture->Height(), 2);
+    EXPECT_EQ(picture->At(1, 1), 0x5A5A5A5Au);
+    EXPECT_TRUE(No_Child_Left());
+  }
 }
 
 class Key_Ends_Program : public platform::Form {
