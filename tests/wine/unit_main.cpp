@@ -24,6 +24,13 @@ void Answer(uint32_t width, uint32_t height, size_t pixel_bytes) {
   if (!rows.empty()) Put(rows.data(), rows.size());
 }
 
+// Whether this process runs in a job. (Wine keeps a job's limits but does not report them;
+// that the job ends its decoder shows in the tests of a decoder that falls silent.)
+bool Confined() {
+  BOOL in_job = FALSE;
+  return IsProcessInJob(GetCurrentProcess(), nullptr, &in_job) && in_job;
+}
+
 // The misbehaviour named by VORTAN_TEST_DECODER; the real decoder when none is named.
 int Play_Decoder() {
   wchar_t mode[32] = L"";
@@ -37,6 +44,7 @@ int Play_Decoder() {
   if (named == L"trailing") return Answer(2, 2, whole + 4), 0;
   if (named == L"failing") return Answer(2, 2, whole), 1;
   if (named == L"sound") return Answer(2, 2, whole), 0;
+  if (named == L"confined") return Confined() ? (Answer(2, 2, whole), 0) : 1;
   return platform::win32_pictures::Run_As_Decoder();
 }
 

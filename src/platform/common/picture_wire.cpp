@@ -2,6 +2,7 @@
 #include "picture_wire.h"
 #include <algorithm>
 #include <chrono>
+#include "../backend.h"
 #include "../pump.h"
 #include "picture_checks.h"
 #include "session.h"
@@ -15,14 +16,17 @@ using Clock = std::chrono::steady_clock;
 // pending messages are pumped whenever the pipe stays quiet for a slice, as the program's
 // own long work pumps, so timers tick and a key or click can end the saver meanwhile (the
 // decoder dies with the program). A quick decode, and rows that keep coming, are never
-// interrupted.
-constexpr auto Quiet_Wait = std::chrono::milliseconds(30);
+// interrupted. How long the decode has lasted is read on the layer's clock, which paces all
+// the program's work; the deadline is the decoder's, in real time.
+constexpr uint64_t Quiet_Wait_Ns = 30'000'000;
 constexpr int Pump_Slice_Ms = 10;
 
 class Transfer {
  public:
   explicit Transfer(Source& source)
-      : source_(source), started_(Clock::now()), deadline_(started_ + std::chrono::seconds(Picture_Decode_Seconds)) {}
+      : source_(source),
+        started_ns_(Current_Backend().Clock_Ns()),
+        deadline_(Clock::now() + std::chrono::seconds(Picture_Decode_Seconds)) {}
 
   // Exactly `size` bytes, unless the deadline passes or the writer goes away first.
   bool Read_All(void* data, size_t size) {
@@ -58,12 +62,18 @@ class Transfer {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - now).count();
       if (left <= 0) return false;
       if (source_.Wait(int(std::min<long long>(left, Pump_Slice_Ms)))) return true;
-      if (now - started_ >= Quiet_Wait && !Current_Session().loaded_forms.empty()) Do_Events();
+      if (Lasted_Ns() >= Quiet_Wait_Ns && !Current_Session().loaded_forms.empty()) Do_Events();
     }
   }
 
+  uint64_t Lasted_Ns() const {
+    uint64_t now = Current_Backend().Clock_Ns();
+    return now > started_ns_ ? now - started_ns_ : 0;
+  }
+
   Source& source_;
-  Clock::time_point started_, deadline_;
+  uint64_t started_ns_;
+  Clock::time_point deadline_;
 };
 
 }  // namespace

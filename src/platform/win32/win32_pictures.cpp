@@ -1,6 +1,7 @@
 // The picture loader over Windows' own picture services: the imaging component for .bmp,
 // .gif, .jpg and the artwork's .png, the metafile player of GDI for placeable .wmf files.
-// Every file is recognised by its content and checked against the limits before decoding.
+// Every file is recognised by its content and checked against the limits before decoding;
+// a user's file is decoded in the decoder process of win32_pictures_sandbox.cpp.
 #ifndef UNICODE
 #define UNICODE
 #endif

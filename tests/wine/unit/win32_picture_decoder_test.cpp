@@ -72,15 +72,19 @@ TEST_F(Decoder_Process, DecoderThatCrashesFallsSilentOrAnswersWronglyIsAFailedLo
   }
 }
 
-// The answer is taken as it comes: the rows the decoder sent are the picture.
-TEST_F(Decoder_Process, WellFormedAnswerIsThePicture) {
-  Decoder_Behaviour behaviour(L"sound");
-  platform::Picture picture = platform::Load_Picture(platform::From_Utf8(Picture_File()));
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->Width(), 2);
-  EXPECT_EQ(picture->Height(), 2);
-  EXPECT_EQ(picture->At(1, 1), 0x5A5A5A5Au);
-  EXPECT_TRUE(No_Child_Left());
+// The answer is taken as it comes: the rows the decoder sent are the picture. The decoder
+// answers only from inside its job.
+TEST_F(Decoder_Process, WellFormedAnswerFromTheConfinedDecoderIsThePicture) {
+  for (const wchar_t* mode : {L"sound", L"confined"}) {
+    SCOPED_TRACE(platform::To_Utf8(reinterpret_cast<const char16_t*>(mode)));
+    Decoder_Behaviour behaviour(mode);
+    platform::Picture picture = platform::Load_Picture(platform::From_Utf8(Picture_File()));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 2);
+    EXPECT_EQ(picture->Height(), 2);
+    EXPECT_EQ(picture->At(1, 1), 0x5A5A5A5Au);
+    EXPECT_TRUE(No_Child_Left());
+  }
 }
 
 class Key_Ends_Program : public platform::Form {
@@ -89,12 +93,24 @@ class Key_Ends_Program : public platform::Form {
   void Form_Key_Down(int16_t&, int) override { platform::End_Program(); }
 };
 
+// The recording backend with the program's clock running in real time, as it runs for a
+// program whose picture takes a while.
+class Running_Clock : public platform::fake::Fake_Backend {
+ public:
+  uint64_t Clock_Ns() override {
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch()).count());
+  }
+};
+
 // The loader pumps messages while the decoder works, so the key reaches the form and ends
 // the program before the decode's deadline; the decoder ends with it.
 TEST_F(Decoder_Process, KeyDuringASilentDecodeEndsTheProgram) {
+  Running_Clock running;
+  platform::Install_Backend(&running);
   Key_Ends_Program form;
   form.Show();
-  fake.Key_At(fake.pumps + 1, 'A');
+  running.Key_At(running.pumps + 1, 'A');
   Decoder_Behaviour behaviour(L"silent");
   std::string file = Picture_File();
   EXPECT_TRUE(Runs_To_End([&] { platform::Load_Picture(platform::From_Utf8(file)); }));

@@ -1,0 +1,35 @@
+# Vortan.scr "/s" with a picture folder, under Wine: the program decodes the user's picture
+# in a decoder process of its own, the picture is on screen when the saver window shows, and
+# no decoder is left once a key has ended the saver.
+source "$(dirname "$0")/lib.sh"
+use_private_copy
+mkdir -p "$WORK/pictures"
+"$IM_CONVERT" -size 800x600 xc:'#E01010' BMP3:"$WORK/pictures/a.bmp"
+write_settings "画像ﾁｪﾝｼﾞ= 0" "画像のｻｲｽﾞ= 1" "画像のﾌｫﾙﾀﾞ=Z:${WORK//\//\\}\\pictures" "北上する速さ= 100"
+
+decoders() { pgrep -fc -- "--vortan-decode-picture" || true; }
+is_red() { IFS=, read -r r g b <<<"$1"; [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && [ "$b" -lt 60 ]; }
+
+start_vortan /s
+wait_window Vortan_Main >/dev/null || fail "no saver window"
+top=""
+for _ in $(seq 20); do
+  shot "$WORK/now.png"
+  top=$(pixel "$WORK/now.png" 12 12)
+  is_red "$top" && break
+  sleep 0.1
+done
+is_red "$top" || fail "the picture is not on screen ($top)"
+cp "$WORK/now.png" "${E2E_SHOTS:-$WORK}/wine_pictures.png" 2>/dev/null
+pass "the user's picture, decoded by the program's own decoder process, is on screen"
+
+xdotool key space
+[ "$(wait_exit 3)" = 0 ] || fail "a key did not end the saver with status 0"
+left=1
+for _ in $(seq 20); do
+  left=$(decoders)
+  [ "$left" = 0 ] && break
+  sleep 0.1
+done
+[ "$left" = 0 ] || fail "$left decoder processes outlived the saver"
+pass "the saver ended and left no decoder behind"
