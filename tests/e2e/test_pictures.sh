@@ -19,8 +19,12 @@ is_blue() { IFS=, read -r r g b <<<"$1"; [ "$b" -gt 180 ] && [ "$r" -lt 60 ] && 
 
 start_vortan /s
 wait_window Vortan_Main >/dev/null || fail "no saver window"
-sleep 0.3
-first=$(colour_at_top)
+# The first frame follows the window's first expose; a busy machine may take a moment.
+for _ in $(seq 30); do
+  first=$(colour_at_top)
+  is_red "$first" && break
+  sleep 0.1
+done
 is_red "$first" || fail "the first picture is not on screen when the window shows ($first)"
 # The fitted picture sits inside a black frame 4 pixels wide.
 shot "$WORK/frame.png"
