@@ -1,6 +1,7 @@
 // Xlib helpers: root capture with XGetImage, title lookups over the window tree, and window
 // geometry, with X errors turned into plain "no" answers.
 #include "x11_desktop.h"
+#include "x11_pixels.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,12 +17,6 @@ namespace {
 int Ignore_X_Error(Display*, XErrorEvent*) { return 0; }
 
 Display* As_Display(void* d) { return static_cast<Display*>(d); }
-
-int Mask_Shift(unsigned long mask) {
-  int shift = 0;
-  while (mask && !(mask & 1)) mask >>= 1, ++shift;
-  return shift;
-}
 
 }  // namespace
 
@@ -44,26 +39,7 @@ void X11_Desktop::Capture_Root(Surface& screen) {
   int height = std::min(attributes.height, screen.Height());
   XImage* image = XGetImage(d, root, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
   if (!image) return;
-  int rs = Mask_Shift(image->red_mask), gs = Mask_Shift(image->green_mask), bs = Mask_Shift(image->blue_mask);
-  bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
-                image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-  for (int y = 0; y < height; ++y) {
-    Pixel* out = screen.Row(y);
-    if (direct) {
-      const auto* in = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
-      for (int x = 0; x < width; ++x) out[x] = in[x] & 0xFFFFFF;
-      continue;
-    }
-    for (int x = 0; x < width; ++x) {
-      unsigned long p = XGetPixel(image, x, y);
-      auto channel = [&](unsigned long mask, int shift) {
-        unsigned long max = mask >> shift;
-        return max ? Pixel(((p & mask) >> shift) * 255 / max) : 0;
-      };
-      out[x] = channel(image->red_mask, rs) << 16 | channel(image->green_mask, gs) << 8 |
-               channel(image->blue_mask, bs);
-    }
-  }
+  for (int y = 0; y < height; ++y) Convert_Row(image, y, width, screen.Row(y));
   XDestroyImage(image);
 }
 
