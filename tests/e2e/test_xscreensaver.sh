@@ -29,10 +29,11 @@ chown -R 65534:65534 "$home"
 as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" "$@"; }
 as_user xscreensaver -no-splash -verbose >"$WORK/daemon.log" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 100); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.05; done
+# A busy machine may take the daemon a while to start and to fork its display mode.
+for _ in $(seq 400); do as_user xscreensaver-command -time >/dev/null 2>&1 && break; sleep 0.05; done
 # Blanking now rather than after the shortest idle time the daemon allows (a minute).
 as_user xscreensaver-command -activate >/dev/null 2>&1 || fail "the daemon does not answer"
-for _ in $(seq 100); do pid=$(pgrep -f -- "$VORTAN --root") && break; sleep 0.05; done
+for _ in $(seq 400); do pid=$(pgrep -f -- "$VORTAN --root") && break; sleep 0.05; done
 [ -n "${pid:-}" ] || fail "the daemon did not start Vortan: $(tail -5 "$WORK/daemon.log")"
 PIDS+=($pid)
 sleep 1
