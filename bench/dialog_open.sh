@@ -4,14 +4,9 @@
 # Usage: bench/dialog_open.sh path/to/vortan [pictures]
 set -u
 vortan="$(readlink -f "${1:?path to vortan}")" count=${2:-32767}
-work=$(mktemp -d)
-n=170
-while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=":$n" SDL_AUDIODRIVER=dummy
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+bench_display 1280x1024 170
+export SDL_AUDIODRIVER=dummy
 
 mkdir "$work/prog" "$work/pictures"
 cp "$vortan" "$work/prog/vortan"

@@ -4,14 +4,9 @@
 # Usage: bench/wav_memory.sh path/to/vortan
 set -u
 vortan="$(readlink -f "${1:?path to vortan}")"
-work=$(mktemp -d)
-n=180
-while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=":$n" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+bench_display 1280x1024 180
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 cp "$vortan" "$work/vortan"
 sox -q -n -r 44100 -c 2 -b 16 "$work/short.wav" synth 1 sine 440
 sox -q -n -r 44100 -c 2 -b 16 "$work/hour-44k.wav" synth 3600 sine 440

@@ -103,15 +103,9 @@ pass "an hour of 8 kHz WAV plays in $(( long / 1024 )) MB, $(( (long - short) / 
 
 # A picture whose decode lasts until the decoder's deadline: a metafile of millions of
 # rectangles. A key during its decode ends the saver at once, and the decoder with it.
-le16() { printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"; }
-le32() { le16 $(($1 & 65535)); le16 $((($1 >> 16) & 65535)); }
-{ le32 7; le16 0x041B; le16 900; le16 900; le16 100; le16 100; } >"$WORK/records"
-for _ in $(seq 22); do cat "$WORK/records" "$WORK/records" >"$WORK/twice"; mv "$WORK/twice" "$WORK/records"; done
+source "$(dirname "$0")/slow_metafile.sh"
 mkdir -p "$WORK/slow"
-{ le32 $((0x9AC6CDD7)); le16 0; le16 0; le16 0; le16 1000; le16 1000; le16 1000; le32 0
-  le16 $((0xCDD7 ^ 0x9AC6 ^ 1000 ^ 1000 ^ 1000))
-  le16 1; le16 9; le16 0x0300; le32 $((9 + $(stat -c %s "$WORK/records") / 2 + 3)); le16 0; le32 7; le16 0
-  cat "$WORK/records"; le32 3; le16 0; } >"$WORK/slow/b.wmf"
+write_slow_metafile "$WORK/slow/b.wmf" "$WORK"
 "$IM_CONVERT" -size 64x64 xc:'#20A020' "$WORK/slow/a.bmp"
 write_settings "画像のﾌｫﾙﾀﾞ=$WORK/slow" "北上する速さ= 3000"
 export SDL_AUDIODRIVER=dummy
