@@ -79,6 +79,38 @@ changed_pixels() {
   compare -metric AE -fuzz 6% -extract "$3" "$1" "$2" null: 2>&1 | cut -d' ' -f1
 }
 
+# The saver's first frames over the desktop, as a user sees them: the desktop is shown (its
+# colours, cell by cell of a coarse grid, still where they were: blocks far out on their
+# circles soon shift the fine detail everywhere, and a busy machine may take the shot late),
+# then the picture churns round the bottom centre of an 800x600 screen, where the eye starts.
+expect_desktop_then_storm() {
+  local before=$1 cells=192 bottom
+  "$IM_CONVERT" "$before" -scale 16x12! "$WORK/before-cells.png"
+  for _ in $(seq 20); do  # the first frame follows the window's first expose
+    shot "$WORK/start.png"
+    "$IM_CONVERT" "$WORK/start.png" -scale 16x12! "$WORK/start-cells.png"
+    cells=$(compare -metric AE -fuzz 12% "$WORK/before-cells.png" "$WORK/start-cells.png" null: 2>&1 | cut -d' ' -f1)
+    [ "$cells" -lt 48 ] && break
+    sleep 0.1
+  done
+  [ "$cells" -lt 48 ] || fail "the saver did not open on the desktop ($cells of 192 cells differ)"
+  bottom=$(wait_for_pixels "$before" 200x100+300+500 "-gt 10000")
+  [ "$bottom" -gt 10000 ] || fail "the bottom centre did not change ($bottom of 20000)"
+  pass "storm at the bottom centre ($bottom of 20000 pixels changed there)"
+}
+
+# A key ends the program with status 0 within $1 ms; prints how long it took.
+expect_key_ends_within() {
+  local limit=$1 start status elapsed_ms
+  start=$(date +%s%N)
+  xdotool key space
+  status=$(wait_exit 3)
+  elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  [ "$status" = 0 ] || fail "a key did not end the saver with status 0 (got $status)"
+  [ "$elapsed_ms" -lt "$limit" ] || fail "ending took $elapsed_ms ms"
+  echo "$elapsed_ms"
+}
+
 # Runs a private copy of the program, so that its settings file beside it is the test's own.
 use_private_copy() {
   mkdir -p "$WORK/program"
