@@ -85,8 +85,9 @@ run() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-programs=(vortan decayscreen swirl)
-for size in 1920x1080 3840x2160; do
+read -r -a programs <<<"${BENCH_PROGRAMS:-vortan decayscreen swirl}"
+read -r -a sizes <<<"${BENCH_SIZES:-1920x1080 3840x2160}"
+for size in "${sizes[@]}"; do
   for round in $(seq "$rounds"); do
     for program in "${programs[@]}"; do
       run "$program" "$size" >>"$work/$program-$size"
@@ -96,7 +97,7 @@ done
 
 printf '%-12s %-10s %8s %8s %8s %9s | %9s %9s %8s\n' program size own% X% sum% frames/s \
   first_ms key_ms rss_MB
-for size in 1920x1080 3840x2160; do
+for size in "${sizes[@]}"; do
   for program in "${programs[@]}"; do
     f="$work/$program-$size"
     col() { awk -v c="$1" '{ print $c }' "$f" | median; }

@@ -131,6 +131,9 @@ class Qt_Backend : public Backend {
       : argc_(argc), argv_(argv), hack_mode_(options.hack_mode) {
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    wait_timer_ = std::make_unique<QTimer>();
+    wait_timer_->setTimerType(Qt::PreciseTimer);
+    wait_timer_->setSingleShot(true);
     controls_.Install_Font_Substitutes();
     if (hack_mode_) {
       target_ = options.window ? options.window : desktop_.Root();
@@ -146,7 +149,7 @@ class Qt_Backend : public Backend {
     input_.push_back(event);
     // Moves come in floods and end nothing by themselves: only a press cuts a sleep short.
     bool wakes = event.kind != Input_Event::Mouse_Move || !sleeping_for_press_;
-    if (wakes && waiting_) waiting_->quit();
+    if (wakes && waiting_) woken_ = true;
   }
   Qt_Controls& Controls() { return controls_; }
   bool Input_Waiting() const { return !input_.empty() || controls_.Has_Pending(); }
@@ -298,6 +301,7 @@ class Qt_Backend : public Backend {
     controls_.Forget(form);
     it->second->hide();
     it->second->deleteLater();
+    deletes_posted_ = true;
     it->second.release();
     windows_.erase(it);
     embedded_parents_.erase(&form);
@@ -354,6 +358,7 @@ class Qt_Backend : public Backend {
   // Input.
   void Process_Events() override {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Delete_Closed_Windows();
     Retry_Grabs();
     Watch_Hosts();
     Watch_Drawn_Window();
@@ -458,16 +463,21 @@ class Qt_Backend : public Backend {
     if (events.exposed) drawn_form_->Invalidate_All();  // a repaint, as the runtime makes one
   }
   [[noreturn]] void Start_Over() { front_door::Start_Again(); }
+  // One timer for every wait and no event loop of its own: a frame's wait is then a single
+  // poll that the timer or an event ends, with nothing made, registered or woken per frame.
   void Wait_In_Loop(int ms) {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(ms);
-    waiting_ = &loop;
-    loop.exec();
-    waiting_ = nullptr;
+    bool outer = waiting_, outer_woken = woken_;
+    waiting_ = true, woken_ = false;
+    wait_timer_->start(ms);
+    while (!woken_ && wait_timer_->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wait_timer_->stop();
+    waiting_ = outer, woken_ = outer_woken || woken_;
+  }
+  // Without an event loop of ours running, windows closed with deleteLater wait for this.
+  void Delete_Closed_Windows() {
+    if (!deletes_posted_) return;
+    deletes_posted_ = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   // With no window manager nothing gives the saver the keyboard: take keyboard and pointer.
   void Grab(Form_Window& window) {
@@ -518,12 +528,14 @@ class Qt_Backend : public Backend {
   std::map<Form*, std::unique_ptr<Form_Window>> windows_;
   std::map<Form*, unsigned long> embedded_parents_;
   std::deque<Input_Event> input_;
-  QEventLoop* waiting_ = nullptr;
+  std::unique_ptr<QTimer> wait_timer_;
+  bool waiting_ = false, woken_ = false;
+  bool deletes_posted_ = false;
   bool sleeping_for_press_ = false;
   Form_Window* pending_grab_ = nullptr;
   uint64_t next_host_check_ = 0;
   Qt_Controls controls_{[this] {
-    if (waiting_) waiting_->quit();
+    if (waiting_) woken_ = true;
   }};
 };
 
