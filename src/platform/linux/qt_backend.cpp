@@ -209,12 +209,13 @@ class Qt_Backend : public Backend {
     while (!Press_Waiting()) {
       uint64_t now = Clock_Ns();
       if (now >= t) break;
-      int ms = int((t - now) / 1000000);
-      if (ms < 1) {
+      if (t - now < 1000000) {
         Sleep_Until(t);
         break;
       }
-      Wait_In_Loop(ms);
+      // Whole milliseconds, rounded up: one wake-up per wait, not a last sleep for the
+      // rest; the frames' deadlines lie on a fixed schedule, so none drifts later.
+      Wait_In_Loop(int((t - now + 999999) / 1000000));
     }
     sleeping_for_press_ = false;
   }
