@@ -189,9 +189,14 @@ class Qt_Backend : public Backend {
     double dpi = Primary() ? Primary()->logicalDotsPerInch() : 96;
     return 1440.0 / (dpi > 0 ? dpi : 96);
   }
+  // Asked once a frame: the screen's answer is kept for a second.
   double Refresh_Rate() override {
+    uint64_t now = Clock_Ns();
+    if (rate_read_ns_ && now - rate_read_ns_ < 1'000'000'000ull) return refresh_rate_;
     double rate = Primary() ? Primary()->refreshRate() : 60;
-    return rate >= 30 && rate <= 360 ? rate : 60;
+    refresh_rate_ = rate >= 30 && rate <= 360 ? rate : 60;
+    rate_read_ns_ = now;
+    return refresh_rate_;
   }
 
   // Time.
@@ -358,7 +363,9 @@ class Qt_Backend : public Backend {
 
   // Input.
   void Process_Events() override {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A wait that has just ended took every event there was: a frame's pump then costs no
+    // second turn of Qt's loop.
+    if (Clock_Ns() - waited_ns_ > 200'000) QCoreApplication::processEvents(QEventLoop::AllEvents);
     Delete_Closed_Windows();
     Retry_Grabs();
     Watch_Hosts();
@@ -473,6 +480,7 @@ class Qt_Backend : public Backend {
     while (!woken_ && wait_timer_->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     wait_timer_->stop();
     waiting_ = outer, woken_ = outer_woken || woken_;
+    waited_ns_ = Clock_Ns();
   }
   // Without an event loop of ours running, windows closed with deleteLater wait for this.
   void Delete_Closed_Windows() {
@@ -532,6 +540,9 @@ class Qt_Backend : public Backend {
   std::unique_ptr<QTimer> wait_timer_;
   bool waiting_ = false, woken_ = false;
   bool deletes_posted_ = false;
+  uint64_t waited_ns_ = 0;  // when a wait last took Qt's events
+  double refresh_rate_ = 60;
+  uint64_t rate_read_ns_ = 0;
   bool sleeping_for_press_ = false;
   Form_Window* pending_grab_ = nullptr;
   uint64_t next_host_check_ = 0;
