@@ -7,7 +7,10 @@
 # grab the desktop as under the daemon (xscreensaver-getimage on PATH, grabDesktopImages:
 # True). Prints figures, tests nothing.
 # Usage: bench/cpu_side_by_side.sh path/to/vortan [rounds=5] [seconds=5]   (about four minutes)
-# The storm picks its block size at random, so single runs vary a lot: compare medians.
+# The storm picks its block size at random, so single runs vary a lot: compare medians, and
+# the spread (lowest..highest sum) beside them. BENCH_PROGRAMS (default "vortan decayscreen
+# swirl") and BENCH_SIZES choose the runs; BENCH_OTHER=path/to/another/vortan adds it as
+# "other", interleaved with the rest, to weigh a change against the build before it.
 # Needs: xvfb, imagemagick, xscreensaver (decayscreen, swirl), libxdamage-dev, libxtst-dev.
 set -u
 vortan="$(readlink -f "${1:?path to vortan}")"
@@ -65,6 +68,7 @@ run() {
   start=$(date +%s%N)
   case $program in
     vortan) "$vortan" /s >/dev/null 2>&1 & ;;
+    other) "$other" /s >/dev/null 2>&1 & ;;
     *) HOME="$work/home" PATH="$hacks:$PATH" "$hacks/$program" -root >/dev/null 2>&1 & ;;
   esac
   pid=$!
@@ -75,7 +79,7 @@ run() {
   frames=$("$watch" count "$seconds")
   own1=$(cpu_ns "$pid") x1=$(cpu_ns "$xvfb")
   rss=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
-  if [ "$program" = vortan ]; then key=$("$watch" key "$pid"); else kill "$pid"; fi
+  case $program in vortan | other) key=$("$watch" key "$pid") ;; *) kill "$pid" ;; esac
   wait "$pid" 2>/dev/null
   stop_xvfb
   awk -v o=$((own1 - own0)) -v x=$((x1 - x0)) -v f="$frames" -v s="$seconds" \
@@ -85,8 +89,11 @@ run() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-programs=(vortan decayscreen swirl)
-for size in 1920x1080 3840x2160; do
+read -r -a programs <<<"${BENCH_PROGRAMS:-vortan decayscreen swirl}"
+other="${BENCH_OTHER:+$(readlink -f "$BENCH_OTHER")}"
+[ -n "$other" ] && programs+=(other)
+read -r -a sizes <<<"${BENCH_SIZES:-1920x1080 3840x2160}"
+for size in "${sizes[@]}"; do
   for round in $(seq "$rounds"); do
     for program in "${programs[@]}"; do
       run "$program" "$size" >>"$work/$program-$size"
@@ -94,16 +101,27 @@ for size in 1920x1080 3840x2160; do
   done
 done
 
-printf '%-12s %-10s %8s %8s %8s %9s | %9s %9s %8s\n' program size own% X% sum% frames/s \
-  first_ms key_ms rss_MB
-for size in 1920x1080 3840x2160; do
+printf '%-12s %-10s %8s %8s %8s %13s %9s | %9s %9s %8s\n' program size own% X% sum% \
+  sum_spread frames/s first_ms key_ms rss_MB
+for size in "${sizes[@]}"; do
   for program in "${programs[@]}"; do
     f="$work/$program-$size"
     col() { awk -v c="$1" '{ print $c }' "$f" | median; }
     own=$(col 1) x=$(col 2)
-    printf '%-12s %-10s %8.2f %8.2f %8.2f %9.1f | %9s %9s %8s\n' "$program" "$size" "$own" "$x" \
-      "$(awk -v a="$own" -v b="$x" 'BEGIN { print a + b }')" "$(col 3)" "$(col 4)" \
-      "$( [ "$program" = vortan ] && col 5 || echo -)" "$(col 6)"
+    # The sum of each run, not the sum of the medians, for the spread and the verdict.
+    awk '{ print $1 + $2 }' "$f" | sort -g >"$f.sums"
+    sum=$(median <"$f.sums")
+    echo "$sum" >"$work/sum-$program-$size"
+    printf '%-12s %-10s %8.2f %8.2f %8.2f %13s %9.1f | %9s %9s %8s\n' "$program" "$size" "$own" \
+      "$x" "$sum" "$(head -1 "$f.sums")..$(tail -1 "$f.sums")" "$(col 3)" "$(col 4)" \
+      "$(case $program in vortan | other) col 5 ;; *) echo - ;; esac)" "$(col 6)"
   done
 done
 echo "medians of $rounds interleaved runs, $seconds s each; % of one core"
+# The goal: vortan's median sum at most decayscreen's at 1080p and below it at 4K.
+for size in "${sizes[@]}"; do
+  [ -e "$work/sum-vortan-$size" ] && [ -e "$work/sum-decayscreen-$size" ] || continue
+  awk -v v="$(cat "$work/sum-vortan-$size")" -v d="$(cat "$work/sum-decayscreen-$size")" \
+      -v size="$size" 'BEGIN { printf "%s: vortan %.2f vs decayscreen %.2f (%+.2f): %s\n", size, v, d,
+        v - d, (v < d || (v == d && size == "1920x1080")) ? "vortan lighter" : "vortan heavier" }'
+done

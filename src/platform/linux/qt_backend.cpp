@@ -131,6 +131,9 @@ class Qt_Backend : public Backend {
       : argc_(argc), argv_(argv), hack_mode_(options.hack_mode) {
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    wait_timer_ = std::make_unique<QTimer>();
+    wait_timer_->setTimerType(Qt::PreciseTimer);
+    wait_timer_->setSingleShot(true);
     controls_.Install_Font_Substitutes();
     if (hack_mode_) {
       target_ = options.window ? options.window : desktop_.Root();
@@ -146,7 +149,7 @@ class Qt_Backend : public Backend {
     input_.push_back(event);
     // Moves come in floods and end nothing by themselves: only a press cuts a sleep short.
     bool wakes = event.kind != Input_Event::Mouse_Move || !sleeping_for_press_;
-    if (wakes && waiting_) waiting_->quit();
+    if (wakes && waiting_) woken_ = true;
   }
   Qt_Controls& Controls() { return controls_; }
   bool Input_Waiting() const { return !input_.empty() || controls_.Has_Pending(); }
@@ -186,9 +189,14 @@ class Qt_Backend : public Backend {
     double dpi = Primary() ? Primary()->logicalDotsPerInch() : 96;
     return 1440.0 / (dpi > 0 ? dpi : 96);
   }
+  // Asked once a frame: the screen's answer is kept for a second.
   double Refresh_Rate() override {
+    uint64_t now = Clock_Ns();
+    if (rate_read_ns_ && now - rate_read_ns_ < 1'000'000'000ull) return refresh_rate_;
     double rate = Primary() ? Primary()->refreshRate() : 60;
-    return rate >= 30 && rate <= 360 ? rate : 60;
+    refresh_rate_ = rate >= 30 && rate <= 360 ? rate : 60;
+    rate_read_ns_ = now;
+    return refresh_rate_;
   }
 
   // Time.
@@ -206,12 +214,13 @@ class Qt_Backend : public Backend {
     while (!Press_Waiting()) {
       uint64_t now = Clock_Ns();
       if (now >= t) break;
-      int ms = int((t - now) / 1000000);
-      if (ms < 1) {
+      if (t - now < 1000000) {
         Sleep_Until(t);
         break;
       }
-      Wait_In_Loop(ms);
+      // Whole milliseconds, rounded up: one wake-up per wait, not a last sleep for the
+      // rest; the frames' deadlines lie on a fixed schedule, so none drifts later.
+      Wait_In_Loop(int((t - now + 999999) / 1000000));
     }
     sleeping_for_press_ = false;
   }
@@ -298,6 +307,7 @@ class Qt_Backend : public Backend {
     controls_.Forget(form);
     it->second->hide();
     it->second->deleteLater();
+    deletes_posted_ = true;
     it->second.release();
     windows_.erase(it);
     embedded_parents_.erase(&form);
@@ -353,7 +363,10 @@ class Qt_Backend : public Backend {
 
   // Input.
   void Process_Events() override {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // A wait that has just ended took every event there was: a frame's pump then costs no
+    // second turn of Qt's loop.
+    if (Clock_Ns() - waited_ns_ > 200'000) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    Delete_Closed_Windows();
     Retry_Grabs();
     Watch_Hosts();
     Watch_Drawn_Window();
@@ -458,16 +471,22 @@ class Qt_Backend : public Backend {
     if (events.exposed) drawn_form_->Invalidate_All();  // a repaint, as the runtime makes one
   }
   [[noreturn]] void Start_Over() { front_door::Start_Again(); }
+  // One timer for every wait and no event loop of its own: a frame's wait is then a single
+  // poll that the timer or an event ends, with nothing made, registered or woken per frame.
   void Wait_In_Loop(int ms) {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(ms);
-    waiting_ = &loop;
-    loop.exec();
-    waiting_ = nullptr;
+    bool outer = waiting_, outer_woken = woken_;
+    waiting_ = true, woken_ = false;
+    wait_timer_->start(ms);
+    while (!woken_ && wait_timer_->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wait_timer_->stop();
+    waiting_ = outer, woken_ = outer_woken || woken_;
+    waited_ns_ = Clock_Ns();
+  }
+  // Without an event loop of ours running, windows closed with deleteLater wait for this.
+  void Delete_Closed_Windows() {
+    if (!deletes_posted_) return;
+    deletes_posted_ = false;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   // With no window manager nothing gives the saver the keyboard: take keyboard and pointer.
   void Grab(Form_Window& window) {
@@ -518,12 +537,17 @@ class Qt_Backend : public Backend {
   std::map<Form*, std::unique_ptr<Form_Window>> windows_;
   std::map<Form*, unsigned long> embedded_parents_;
   std::deque<Input_Event> input_;
-  QEventLoop* waiting_ = nullptr;
+  std::unique_ptr<QTimer> wait_timer_;
+  bool waiting_ = false, woken_ = false;
+  bool deletes_posted_ = false;
+  uint64_t waited_ns_ = 0;  // when a wait last took Qt's events
+  double refresh_rate_ = 60;
+  uint64_t rate_read_ns_ = 0;
   bool sleeping_for_press_ = false;
   Form_Window* pending_grab_ = nullptr;
   uint64_t next_host_check_ = 0;
   Qt_Controls controls_{[this] {
-    if (waiting_) waiting_->quit();
+    if (waiting_) woken_ = true;
   }};
 };
 

@@ -1,10 +1,14 @@
-// Xlib drawing on our own connection: XCopyArea within a window, XShmPutImage of changed
+// Xlib drawing on our own connection: copies within a window, XShmPutImage of changed
 // areas from a segment the server maps (XPutImage without one), and a round trip after a
 // frame with puts, so the memory is never written while the server still reads it.
+// The copies go through the connection's xcb side: Xlib hands over its queued requests
+// first, so the order holds, and a frame of copies needs no Xlib flush (which reads too).
 #include "x11_screen.h"
 #include "x11_pixels.h"
 #include <X11/Xlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -60,6 +64,8 @@ X11_Screen::X11_Screen(void* display) : display_(display) {
   XGCValues values;
   values.graphics_exposures = False;
   gc_ = XCreateGC(d, RootWindow(d, screen), GCGraphicsExposures, &values);
+  xcb_ = XGetXCBConnection(d);
+  gc_id_ = XGContextFromGC(static_cast<GC>(gc_));
   shared_memory_ = XShmQueryExtension(d);
 }
 
@@ -123,6 +129,7 @@ void X11_Screen::Put(unsigned long window, const Surface& surface, const Rect& a
     XShmPutImage(d, window, gc, shared_->image, r.left, r.top, x + (r.left - area.left),
                  y + (r.top - area.top), unsigned(r.Width()), unsigned(r.Height()), False);
     ++puts_in_flight_;
+    xlib_queued_ = true;
     return;
   }
   XImage image{};
@@ -140,17 +147,25 @@ void X11_Screen::Put(unsigned long window, const Surface& surface, const Rect& a
   XInitImage(&image);
   XPutImage(d, window, gc, &image, r.left, r.top, x + (r.left - area.left), y + (r.top - area.top),
             unsigned(r.Width()), unsigned(r.Height()));
+  xlib_queued_ = true;
 }
 
 void X11_Screen::Copy(unsigned long window, const Rect& from, int to_x, int to_y) {
   Display* d = As_Display(display_);
   if (!d || from.Empty()) return;
-  XCopyArea(d, window, window, static_cast<GC>(gc_), from.left, from.top, unsigned(from.Width()),
-            unsigned(from.Height()), to_x, to_y);
+  auto* connection = static_cast<xcb_connection_t*>(xcb_);
+  xcb_copy_area(connection, xcb_drawable_t(window), xcb_drawable_t(window), xcb_gcontext_t(gc_id_),
+                int16_t(from.left), int16_t(from.top), int16_t(to_x), int16_t(to_y),
+                uint16_t(from.Width()), uint16_t(from.Height()));
 }
 
 void X11_Screen::Flush() {
-  if (Display* d = As_Display(display_)) XFlush(d);
+  Display* d = As_Display(display_);
+  if (!d) return;
+  // Xlib's own queue goes out through Xlib; xcb's flush sends the copies queued behind it.
+  if (xlib_queued_) XFlush(d);
+  xlib_queued_ = false;
+  xcb_flush(static_cast<xcb_connection_t*>(xcb_));
 }
 
 void X11_Screen::Wait_Read() {

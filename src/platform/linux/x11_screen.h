@@ -47,6 +47,9 @@ class X11_Screen {
   void* display_;
   bool usable_ = false;
   void* gc_ = nullptr;  // GC
+  void* xcb_ = nullptr;  // the connection's xcb side, for the copies
+  unsigned long gc_id_ = 0;
+  bool xlib_queued_ = false;  // requests in Xlib's own queue, not yet handed to xcb
   std::unique_ptr<Shared> shared_;
   bool shared_memory_ = false;  // MIT-SHM
   int puts_in_flight_ = 0;
