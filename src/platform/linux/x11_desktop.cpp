@@ -5,7 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xrandr.h>
 #include <algorithm>
 #include <cstring>
 #include "x11_monitors.h"
@@ -56,26 +55,7 @@ bool X11_Desktop::Window_Size(unsigned long window, int& width, int& height) {
   return true;
 }
 
-Rect X11_Desktop::Primary_Monitor() {
-  Display* d = As_Display(display_);
-  std::vector<Rect> areas = Monitor_Areas(display_);
-  if (!d || areas.empty()) return {};
-  // RandR may name the primary one; else the first head is.
-  int count = 0, event_base, error_base;
-  Rect primary = areas.front();
-  if (XRRQueryExtension(d, &event_base, &error_base))
-    if (XRRMonitorInfo* monitors = XRRGetMonitors(d, DefaultRootWindow(d), True, &count)) {
-      for (int i = 0; i < count; ++i) {
-        Rect area{monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width, monitors[i].y + monitors[i].height};
-        bool listed = std::any_of(areas.begin(), areas.end(), [&](const Rect& a) {
-          return a.left == area.left && a.top == area.top && a.right == area.right && a.bottom == area.bottom;
-        });
-        if (monitors[i].primary && listed) primary = area;
-      }
-      XRRFreeMonitors(monitors);
-    }
-  return primary;
-}
+Rect X11_Desktop::Primary_Monitor() { return Primary_Monitor_Area(display_); }
 
 unsigned long X11_Desktop::Make_Pixmap(unsigned long window, int width, int height) {
   Display* d = As_Display(display_);

@@ -25,15 +25,19 @@ std::vector<Rect> Xinerama_Heads(Display* display) {
   return areas;
 }
 
-std::vector<Rect> Randr_Monitors(Display* display) {
+// RandR's monitors; `primary` tells which one RandR names the primary (none: -1).
+std::vector<Rect> Randr_Monitors(Display* display, int* primary = nullptr) {
   std::vector<Rect> areas;
+  if (primary) *primary = -1;
   int events, errors, major = 0, minor = 0, count = 0;
   if (!XRRQueryExtension(display, &events, &errors) || !XRRQueryVersion(display, &major, &minor) ||
       major * 100 + minor < 105)
     return areas;
   XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < count; ++i) {
     areas.push_back({monitors[i].x, monitors[i].y, monitors[i].x + monitors[i].width, monitors[i].y + monitors[i].height});
+    if (primary && monitors[i].primary) *primary = i;
+  }
   if (monitors) XRRFreeMonitors(monitors);
   return areas;
 }
@@ -114,16 +118,22 @@ void Start_Copy(Window cover) {
 
 }  // namespace
 
-std::vector<Rect> Monitor_Areas() {
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) return {};
-  std::vector<Rect> areas = Areas_On(display);
-  XCloseDisplay(display);
-  return areas;
-}
-
 std::vector<Rect> Monitor_Areas(void* display) {
   return display ? Areas_On(static_cast<Display*>(display)) : std::vector<Rect>{};
+}
+
+Rect Primary_Monitor_Area(void* display) {
+  std::vector<Rect> areas = Monitor_Areas(display);
+  if (areas.empty()) return {};
+  // RandR may name the primary one, when it is one of the monitors; else the first is.
+  int primary = -1;
+  std::vector<Rect> randr = Randr_Monitors(static_cast<Display*>(display), &primary);
+  if (primary < 0) return areas.front();
+  const Rect& named = randr[size_t(primary)];
+  for (const Rect& area : areas)
+    if (area.left == named.left && area.top == named.top && area.right == named.right && area.bottom == named.bottom)
+      return named;
+  return areas.front();
 }
 
 namespace monitor_covers {

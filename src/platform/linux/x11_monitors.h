@@ -8,10 +8,11 @@
 
 namespace platform::linux_backend {
 
-// The monitors in root-window pixels: the Xinerama heads, else the RandR monitors, else the
-// whole screen; empty without a display.
-std::vector<Rect> Monitor_Areas();
-std::vector<Rect> Monitor_Areas(void* display);  // on a connection the caller has open
+// The monitors in root-window pixels, on a connection the caller has open: the Xinerama
+// heads, else the RandR monitors, else the whole screen; empty without a display.
+std::vector<Rect> Monitor_Areas(void* display);
+// The one of them RandR names the primary, else the first; empty without a display.
+Rect Primary_Monitor_Area(void* display);
 
 namespace monitor_covers {
 
