@@ -1,16 +1,14 @@
 // The completeness checks of JPEG files and Windows bitmaps.
 #include "picture_checks.h"
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::picture_checks {
 namespace {
 
-uint32_t Le(const unsigned char* p, int bytes) {
-  uint32_t value = 0;
-  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
-  return value;
-}
+uint32_t Le(const unsigned char* p, int bytes) { return Little_Endian(p, bytes); }
 
 // An 8- or 4-bit run-length bitmap is whole when its stream reaches the end-of-bitmap
 // escape, or has ended as many lines as the picture has.
@@ -141,6 +139,36 @@ Bmp_Check Check_Bmp(const unsigned char* head, size_t got, long long file_size) 
   if (compression != 0 && compression != 3 && compression != 6) return Bmp_Check::Complete;  // the decoder's call
   long long stride = (width * bits + 31) / 32 * 4;
   return width > 0 && pixels_at + stride * height <= file_size ? Bmp_Check::Complete : Bmp_Check::Damaged;
+}
+
+uint32_t Little_Endian(const unsigned char* p, int bytes) {
+  uint32_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | p[i];
+  return value;
+}
+
+bool Is_Metafile_Header(const unsigned char* p, size_t n) {
+  if (n < Metafile_Header_Bytes) return false;
+  uint32_t type = Little_Endian(p, 2), words = Little_Endian(p + 2, 2), version = Little_Endian(p + 4, 2);
+  return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
+}
+
+bool Read_Placeable_Frame(const unsigned char* p, size_t n, Placeable_Frame& frame) {
+  if (n < Placeable_Header_Bytes || Little_Endian(p, 4) != Placeable_Key) return false;
+  auto signed_word = [p](size_t at) { return int16_t(uint16_t(Little_Endian(p + at, 2))); };
+  frame.left = signed_word(6), frame.top = signed_word(8);
+  frame.right = signed_word(10), frame.bottom = signed_word(12);
+  frame.inch = uint16_t(Little_Endian(p + 14, 2));
+  return true;
+}
+
+bool Placeable_Pixels(const Placeable_Frame& frame, double pixels_per_inch, int& width, int& height) {
+  if (frame.inch == 0) return false;
+  double w = std::nearbyint(std::abs(double(frame.right) - frame.left) * pixels_per_inch / frame.inch);
+  double h = std::nearbyint(std::abs(double(frame.bottom) - frame.top) * pixels_per_inch / frame.inch);
+  if (!Fits_Limits((long long)w, (long long)h)) return false;
+  width = int(w), height = int(h);
+  return true;
 }
 
 }  // namespace platform::picture_checks

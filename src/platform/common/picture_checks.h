@@ -3,6 +3,7 @@
 // with blank rows, where a damaged picture must be a failed load).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include "../pictures.h"
 
 namespace platform::picture_checks {
@@ -24,5 +25,22 @@ enum class Bmp_Check { Complete, Damaged, Needs_Whole_File };
 // `data` holds the file's first `size` bytes of `file_size`. A run-length bitmap can only be
 // judged from the whole file; the answer says so when `data` is less.
 Bmp_Check Check_Bmp(const unsigned char* data, size_t size, long long file_size);
+
+// A little-endian number of `bytes` bytes (at most 4) at p.
+uint32_t Little_Endian(const unsigned char* p, int bytes);
+
+// Windows metafiles: the optional placeable header, then the standard one.
+constexpr uint32_t Placeable_Key = 0x9AC6CDD7;
+constexpr size_t Placeable_Header_Bytes = 22, Metafile_Header_Bytes = 18;
+bool Is_Metafile_Header(const unsigned char* p, size_t n);
+// The placeable header's frame, in logical units, and its units per inch.
+struct Placeable_Frame {
+  int16_t left = 0, top = 0, right = 0, bottom = 0;
+  uint16_t inch = 0;
+};
+bool Read_Placeable_Frame(const unsigned char* p, size_t n, Placeable_Frame& frame);
+// A placeable file's size: its frame in inches times the screen's pixels per inch, rounded
+// as the runtime rounds (to nearest, ties to even); false past the limits.
+bool Placeable_Pixels(const Placeable_Frame& frame, double pixels_per_inch, int& width, int& height);
 
 }  // namespace platform::picture_checks

@@ -14,27 +14,20 @@ namespace platform::picture_decoding {
 namespace {
 
 constexpr size_t Max_Metafile_Bytes = 64u << 20;
-constexpr uint32_t Placeable_Key = 0x9AC6CDD7;
-constexpr size_t Placeable_Header_Bytes = 22, Metafile_Header_Bytes = 18;
+using picture_checks::Is_Metafile_Header;
+using picture_checks::Metafile_Header_Bytes;
+using picture_checks::Placeable_Header_Bytes;
 constexpr uint16_t Record_End = 0x0000, Record_Window_Origin = 0x020B, Record_Window_Extent = 0x020C;
 // libwmf measures a placeable file's drawing in points.
 constexpr double Device_Units_Per_Inch = 72;
 
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t Le16(const unsigned char* p) { return uint16_t(picture_checks::Little_Endian(p, 2)); }
 int16_t Le16s(const unsigned char* p) { return int16_t(Le16(p)); }
-uint32_t Le32(const unsigned char* p) { return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16; }
-
-// The standard header that every metafile starts with, after the placeable one if any.
-bool Is_Metafile_Header(const unsigned char* p, size_t n) {
-  if (n < Metafile_Header_Bytes) return false;
-  uint16_t type = Le16(p), words = Le16(p + 2), version = Le16(p + 4);
-  return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
-}
+uint32_t Le32(const unsigned char* p) { return picture_checks::Little_Endian(p, 4); }
 
 struct Layout {
   bool placeable = false;
-  int16_t left = 0, top = 0, right = 0, bottom = 0;
-  uint16_t inch = 0;
+  picture_checks::Placeable_Frame frame;
   bool has_origin = false, has_extent = false;
   int16_t origin_x = 0, origin_y = 0, extent_x = 0, extent_y = 0;
 };
@@ -44,13 +37,8 @@ struct Layout {
 bool Read_Layout(const std::vector<unsigned char>& bytes, Layout& layout) {
   const unsigned char* p = bytes.data();
   size_t n = bytes.size(), at = 0;
-  if (n >= Placeable_Header_Bytes && Le32(p) == Placeable_Key) {
-    layout.placeable = true;
-    layout.left = Le16s(p + 6), layout.top = Le16s(p + 8);
-    layout.right = Le16s(p + 10), layout.bottom = Le16s(p + 12);
-    layout.inch = Le16(p + 14);
-    at = Placeable_Header_Bytes;
-  }
+  layout.placeable = picture_checks::Read_Placeable_Frame(p, n, layout.frame);
+  if (layout.placeable) at = Placeable_Header_Bytes;
   if (!Is_Metafile_Header(p + at, n - at)) return false;
   at += Metafile_Header_Bytes;
   while (at + 6 <= n && !(layout.has_origin && layout.has_extent)) {
@@ -69,25 +57,15 @@ bool Read_Layout(const std::vector<unsigned char>& bytes, Layout& layout) {
   return true;
 }
 
-// Pixels of a placeable file: its frame in inches times the screen's pixels per inch,
-// rounded as the runtime rounds (to nearest, ties to even).
-bool Placeable_Size(const Layout& layout, double pixels_per_inch, int& width, int& height) {
-  if (layout.inch == 0) return false;
-  double w = std::nearbyint(std::abs(double(layout.right) - layout.left) * pixels_per_inch / layout.inch);
-  double h = std::nearbyint(std::abs(double(layout.bottom) - layout.top) * pixels_per_inch / layout.inch);
-  if (!Fits_Limits((long long)w, (long long)h)) return false;
-  width = int(w), height = int(h);
-  return true;
-}
-
 // libwmf places a logical point L of a placeable file at (L - window origin) / inch points
 // and ignores the window's extent; Windows maps the window (origin and extent, or the
 // placeable frame when the records set none) onto the picture. The frame handed to libwmf
 // is that window in libwmf's points.
 wmfD_Rect Placeable_Frame(const Layout& layout) {
-  double scale = Device_Units_Per_Inch / layout.inch;
-  double origin_x = layout.has_origin ? 0 : layout.left, origin_y = layout.has_origin ? 0 : layout.top;
-  double extent_x = double(layout.right) - layout.left, extent_y = double(layout.bottom) - layout.top;
+  const picture_checks::Placeable_Frame& placed = layout.frame;
+  double scale = Device_Units_Per_Inch / placed.inch;
+  double origin_x = layout.has_origin ? 0 : placed.left, origin_y = layout.has_origin ? 0 : placed.top;
+  double extent_x = double(placed.right) - placed.left, extent_y = double(placed.bottom) - placed.top;
   if (layout.has_extent && layout.extent_x != 0 && layout.extent_y != 0)
     extent_x = layout.extent_x, extent_y = layout.extent_y;
   double x0 = origin_x * scale, x1 = (origin_x + extent_x) * scale;
@@ -158,7 +136,8 @@ bool Is_Metafile(int fd) {
   do got = pread(fd, head, sizeof head, 0);
   while (got < 0 && errno == EINTR);
   if (got < ssize_t(Metafile_Header_Bytes)) return false;
-  if (size_t(got) >= Placeable_Header_Bytes && Le32(head) == Placeable_Key) return true;
+  picture_checks::Placeable_Frame frame;
+  if (picture_checks::Read_Placeable_Frame(head, size_t(got), frame)) return true;
   return Is_Metafile_Header(head, size_t(got));
 }
 
@@ -167,7 +146,8 @@ bool Decode_Metafile(int fd, double pixels_per_inch, Row_Sink& sink) {
   Layout layout;
   if (!Read_Whole_File(fd, Max_Metafile_Bytes, bytes) || !Read_Layout(bytes, layout)) return false;
   int width = 0, height = 0;
-  if (layout.placeable && !Placeable_Size(layout, pixels_per_inch, width, height)) return false;
+  if (layout.placeable && !picture_checks::Placeable_Pixels(layout.frame, pixels_per_inch, width, height))
+    return false;
   Player player;
   wmfD_Rect frame;
   if (!player.Open(bytes) || !player.Scan(frame)) return false;

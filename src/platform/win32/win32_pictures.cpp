@@ -33,9 +33,8 @@ using picture_checks::Fits_Limits;
 using win32_pictures::Max_Raster_File_Bytes;
 constexpr size_t Max_Metafile_Bytes = 64u << 20;
 
-uint16_t Le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-int16_t Le16s(const unsigned char* p) { return int16_t(Le16(p)); }
-uint32_t Le32(const unsigned char* p) { return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16; }
+uint16_t Le16(const unsigned char* p) { return uint16_t(picture_checks::Little_Endian(p, 2)); }
+uint32_t Le32(const unsigned char* p) { return picture_checks::Little_Endian(p, 4); }
 
 bool Starts(const Bytes& bytes, std::initializer_list<unsigned char> head) {
   return bytes.size() >= head.size() && std::equal(head.begin(), head.end(), bytes.begin());
@@ -206,17 +205,13 @@ Picture Decode_Raster(const Bytes& bytes) {
 
 // ---- placeable metafiles ----
 
-constexpr uint32_t Placeable_Key = 0x9AC6CDD7;
-constexpr size_t Placeable_Header_Bytes = 22, Metafile_Header_Bytes = 18;
-
-bool Is_Metafile_Header(const unsigned char* p, size_t n) {
-  if (n < Metafile_Header_Bytes) return false;
-  uint16_t type = Le16(p), words = Le16(p + 2), version = Le16(p + 4);
-  return (type == 1 || type == 2) && words == 9 && (version == 0x0100 || version == 0x0300);
-}
+using picture_checks::Is_Metafile_Header;
+using picture_checks::Metafile_Header_Bytes;
+using picture_checks::Placeable_Header_Bytes;
 
 bool Is_Metafile(const Bytes& bytes) {
-  return (bytes.size() >= Placeable_Header_Bytes && Le32(bytes.data()) == Placeable_Key) ||
+  picture_checks::Placeable_Frame frame;
+  return picture_checks::Read_Placeable_Frame(bytes.data(), bytes.size(), frame) ||
          Is_Metafile_Header(bytes.data(), bytes.size());
 }
 
@@ -255,17 +250,12 @@ double Screen_Pixels_Per_Inch() {
 // which is white, as metafile viewers show it. A metafile without the placeable header has
 // no size of its own, and the system's picture object does not take one either.
 Picture Decode_Metafile(const Bytes& bytes, double pixels_per_inch) {
-  if (bytes.size() < Placeable_Header_Bytes || Le32(bytes.data()) != Placeable_Key ||
-      bytes.size() > Max_Metafile_Bytes)
+  picture_checks::Placeable_Frame frame;
+  int width = 0, height = 0;
+  if (bytes.size() > Max_Metafile_Bytes || !picture_checks::Read_Placeable_Frame(bytes.data(), bytes.size(), frame) ||
+      !picture_checks::Placeable_Pixels(frame, pixels_per_inch, width, height))
     return nullptr;
-  const unsigned char* p = bytes.data();
-  int left = Le16s(p + 6), top = Le16s(p + 8), right = Le16s(p + 10), bottom = Le16s(p + 12);
-  int inch = Le16(p + 14);
-  if (inch == 0) return nullptr;
-  double w = std::nearbyint(std::abs(double(right) - left) * pixels_per_inch / inch);
-  double h = std::nearbyint(std::abs(double(bottom) - top) * pixels_per_inch / inch);
-  if (!Fits_Limits((long long)w, (long long)h)) return nullptr;
-  int width = int(w), height = int(h);
+  int left = frame.left, top = frame.top, right = frame.right, bottom = frame.bottom;
   Bytes metafile;
   if (!Checked_Records(bytes, metafile)) return nullptr;
   HMETAFILE player = SetMetaFileBitsEx(UINT(metafile.size()), metafile.data());
