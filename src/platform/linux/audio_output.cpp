@@ -1,12 +1,11 @@
 // The audio output over SDL2_mixer, opened quietly: probing the sound drivers makes their
 // libraries complain on stderr about a missing sound card.
 #include "audio_output.h"
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
+#include "sdl_library.h"
 #include "sound_content.h"
 
 namespace platform::linux_audio {
@@ -14,7 +13,19 @@ namespace {
 
 constexpr int Chunk_Frames = 2048;
 
+// SDL2_mixer brings SDL2 with it: both are looked up through it.
+bool Fill_Sdl(Sdl_Library& table) {
+  linux_backend::Dynamic_Library library("libSDL2_mixer-2.0.so.0");
+  return library.Opened() VORTAN_SDL_FUNCTIONS(VORTAN_LIBRARY_FIND) VORTAN_MIXER_FUNCTIONS(VORTAN_LIBRARY_FIND);
+}
+
+const Sdl_Library* Sdl_Table() { return linux_backend::Library_Table<Sdl_Library, Fill_Sdl>(); }
+
 }  // namespace
+
+bool Sdl_Available() { return Sdl_Table() != nullptr; }
+
+const Sdl_Library& Sdl() { return *Sdl_Table(); }
 
 Quiet_Stderr::Quiet_Stderr() {
   std::fflush(stderr);
@@ -34,28 +45,29 @@ Quiet_Stderr::~Quiet_Stderr() {
 
 Audio_Output::~Audio_Output() {
   if (state_ != State::Open) return;
-  Mix_SetPostMix(nullptr, nullptr);
+  Sdl().Mix_SetPostMix(nullptr, nullptr);
   Stop_Sound();
-  Mix_HaltMusic();
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  Sdl().Mix_HaltMusic();
+  Sdl().Mix_CloseAudio();
+  Sdl().Mix_Quit();
+  Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool Audio_Output::Ready() {
   if (state_ == State::Untried) {
     Quiet_Stderr quiet;
     state_ = State::Absent;
+    if (!Sdl_Available()) return false;
     // The saver must stay killable: SDL would otherwise turn SIGINT and SIGTERM into events.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       // No format changes allowed: SDL converts, so the CD's samples fit the stream as they are.
-      if (Mix_OpenAudioDevice(Sample_Rate, AUDIO_S16SYS, Channels, Chunk_Frames, nullptr, 0) == 0) {
+      if (Sdl().Mix_OpenAudioDevice(Sample_Rate, AUDIO_S16SYS, Channels, Chunk_Frames, nullptr, 0) == 0) {
         state_ = State::Open;
-        Mix_Init(MIX_INIT_MP3);
-        Mix_SetPostMix(&Audio_Output::Post_Mix, this);
+        Sdl().Mix_Init(MIX_INIT_MP3);
+        Sdl().Mix_SetPostMix(&Audio_Output::Post_Mix, this);
       } else {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
       }
     }
   }
@@ -85,26 +97,26 @@ bool Audio_Output::Play_Sound(const std::string& path, bool loop, bool wait) {
   if (!Ready() || !Holds_Riff_Wave(path)) return false;
   {
     Quiet_Stderr quiet;
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    sound_ = file ? Mix_LoadMUSType_RW(file, MUS_WAV, SDL_TRUE) : nullptr;
+    SDL_RWops* file = Sdl().SDL_RWFromFile(path.c_str(), "rb");
+    sound_ = file ? Sdl().Mix_LoadMUSType_RW(file, MUS_WAV, SDL_TRUE) : nullptr;
   }
   if (!sound_) return false;
-  if (Mix_PlayMusic(sound_, loop ? -1 : 1) != 0) {
+  if (Sdl().Mix_PlayMusic(sound_, loop ? -1 : 1) != 0) {
     Stop_Sound();
     return false;
   }
   music_owner = &sound_;
-  while (wait && music_owner == &sound_ && Mix_PlayingMusic()) SDL_Delay(10);
+  while (wait && music_owner == &sound_ && Sdl().Mix_PlayingMusic()) Sdl().SDL_Delay(10);
   return true;
 }
 
 void Audio_Output::Stop_Sound() {
   if (!sound_) return;
   if (music_owner == &sound_) {
-    Mix_HaltMusic();
+    Sdl().Mix_HaltMusic();
     music_owner = nullptr;
   }
-  Mix_FreeMusic(sound_);
+  Sdl().Mix_FreeMusic(sound_);
   sound_ = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include "mci_devices.h"
+#include "dynamic_library.h"
 #include "mci_errors.h"
 
 namespace platform::mci {
@@ -26,6 +27,30 @@ constexpr long Pregap = CDIO_PREGAP_SECTORS;  // MSF 00:02:00 is sector 0
 constexpr size_t Ring_Sectors = 2 * Sectors_Per_Second;
 
 void Quiet_Log(cdio_log_level_t, const char*) {}
+
+// libcdio with its paranoia reader, opened when a CD is first played.
+#define VORTAN_CDIO_FUNCTIONS(F)                                                                \
+  F(cdio_cddap_close_no_free_cdio) F(cdio_cddap_identify_cdio) F(cdio_cddap_open) F(cdio_destroy) \
+  F(cdio_get_default_device) F(cdio_get_driver_id) F(cdio_get_first_track_num)                   \
+  F(cdio_get_media_changed) F(cdio_get_num_tracks) F(cdio_get_track_format)                      \
+  F(cdio_get_track_last_lsn) F(cdio_get_track_lsn) F(cdio_log_set_handler) F(cdio_open)          \
+  F(cdio_paranoia_free) F(cdio_paranoia_init) F(cdio_paranoia_modeset) F(cdio_paranoia_read)     \
+  F(cdio_paranoia_seek)
+
+struct Cdio_Library {
+  VORTAN_CDIO_FUNCTIONS(VORTAN_LIBRARY_MEMBER)
+};
+
+// The paranoia reader brings the drive access and libcdio with it: all are looked up through it.
+bool Fill_Cdio(Cdio_Library& table) {
+  linux_backend::Dynamic_Library library("libcdio_paranoia.so.2");
+  return library.Opened() VORTAN_CDIO_FUNCTIONS(VORTAN_LIBRARY_FIND);
+}
+
+const Cdio_Library* Cdio_Table() { return linux_backend::Library_Table<Cdio_Library, Fill_Cdio>(); }
+
+// Only for code reached once Open_Cd_Audio found the library.
+const Cdio_Library& Cdio() { return *Cdio_Table(); }
 
 struct Track {
   int number;
@@ -130,7 +155,7 @@ bool Safe_Cd_Source(const std::string& name) {
 }
 
 CdIo_t* Open_Disc(const std::string& name) {
-  return !name.empty() && Safe_Cd_Source(name) ? cdio_open(name.c_str(), DRIVER_UNKNOWN) : nullptr;
+  return !name.empty() && Safe_Cd_Source(name) ? Cdio().cdio_open(name.c_str(), DRIVER_UNKNOWN) : nullptr;
 }
 
 std::string Two_Digits(std::initializer_list<long> parts) {
@@ -155,7 +180,7 @@ class Cd_Audio : public Device, public linux_audio::Sample_Source {
     Halt();
     output_.Remove_Source(this);
     Release_Reader();
-    if (cdio_) cdio_destroy(cdio_);
+    if (cdio_) Cdio().cdio_destroy(cdio_);
   }
 
   uint32_t Play(const std::optional<std::string>& from, const std::optional<std::string>& to) override {
@@ -240,27 +265,27 @@ class Cd_Audio : public Device, public linux_audio::Sample_Source {
   // The table of contents, read again whenever the drive reports a changed disc.
   void Read_Disc() {
     tracks_.clear();
-    track_t first = cdio_get_first_track_num(cdio_);
-    track_t count = cdio_get_num_tracks(cdio_);
+    track_t first = Cdio().cdio_get_first_track_num(cdio_);
+    track_t count = Cdio().cdio_get_num_tracks(cdio_);
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) return;
     for (int number = first; number < first + count; ++number) {
-      lsn_t start = cdio_get_track_lsn(cdio_, track_t(number));
-      lsn_t last = cdio_get_track_last_lsn(cdio_, track_t(number));
+      lsn_t start = Cdio().cdio_get_track_lsn(cdio_, track_t(number));
+      lsn_t last = Cdio().cdio_get_track_last_lsn(cdio_, track_t(number));
       if (start == CDIO_INVALID_LSN || last == CDIO_INVALID_LSN || last < start) {
         tracks_.clear();
         return;
       }
-      bool audio = cdio_get_track_format(cdio_, track_t(number)) == TRACK_FORMAT_AUDIO;
+      bool audio = Cdio().cdio_get_track_format(cdio_, track_t(number)) == TRACK_FORMAT_AUDIO;
       tracks_.push_back({number, start, last + 1, audio});
     }
     position_ = Audio_Start();
   }
 
   uint32_t Need_Disc() {
-    if (!playing_ && (!cdio_ || cdio_get_media_changed(cdio_) == 1)) {
+    if (!playing_ && (!cdio_ || Cdio().cdio_get_media_changed(cdio_) == 1)) {
       // A drive caches its table of contents: only a fresh handle sees the new disc.
       Release_Reader();
-      if (cdio_) cdio_destroy(cdio_);
+      if (cdio_) Cdio().cdio_destroy(cdio_);
       cdio_ = Open_Disc(source_);
       tracks_.clear();
       if (cdio_) Read_Disc();
@@ -368,11 +393,11 @@ class Cd_Audio : public Device, public linux_audio::Sample_Source {
   void Start_Reader(lsn_t from, lsn_t to) {
     End_Reader();
     if (!paranoia_) {
-      drive_ = cdio_cddap_identify_cdio(cdio_, CDDA_MESSAGE_FORGETIT, nullptr);
-      if (drive_ && cdio_cddap_open(drive_) == 0) paranoia_ = cdio_paranoia_init(drive_);
+      drive_ = Cdio().cdio_cddap_identify_cdio(cdio_, CDDA_MESSAGE_FORGETIT, nullptr);
+      if (drive_ && Cdio().cdio_cddap_open(drive_) == 0) paranoia_ = Cdio().cdio_paranoia_init(drive_);
       if (paranoia_) {
-        bool image = cdio_get_driver_id(cdio_) != DRIVER_LINUX;
-        cdio_paranoia_modeset(paranoia_, image ? PARANOIA_MODE_DISABLE
+        bool image = Cdio().cdio_get_driver_id(cdio_) != DRIVER_LINUX;
+        Cdio().cdio_paranoia_modeset(paranoia_, image ? PARANOIA_MODE_DISABLE
                                                : PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
       }
     }
@@ -389,8 +414,8 @@ class Cd_Audio : public Device, public linux_audio::Sample_Source {
   }
 
   void Release_Reader() {
-    if (paranoia_) cdio_paranoia_free(paranoia_);
-    if (drive_) cdio_cddap_close_no_free_cdio(drive_);
+    if (paranoia_) Cdio().cdio_paranoia_free(paranoia_);
+    if (drive_) Cdio().cdio_cddap_close_no_free_cdio(drive_);
     paranoia_ = nullptr;
     drive_ = nullptr;
   }
@@ -417,8 +442,8 @@ class Cd_Audio : public Device, public linux_audio::Sample_Source {
       lock.unlock();
       const int16_t* samples = nullptr;
       if (paranoia_) {
-        if (seeked != lsn) cdio_paranoia_seek(paranoia_, lsn, SEEK_SET);
-        samples = cdio_paranoia_read(paranoia_, nullptr);
+        if (seeked != lsn) Cdio().cdio_paranoia_seek(paranoia_, lsn, SEEK_SET);
+        samples = Cdio().cdio_paranoia_read(paranoia_, nullptr);
         seeked = lsn + 1;
       }
       lock.lock();
@@ -462,13 +487,17 @@ class Cd_Audio : public Device, public linux_audio::Sample_Source {
 
 std::unique_ptr<Device> Open_Cd_Audio(linux_audio::Audio_Output& output, const std::string& source,
                                       uint32_t& error) {
-  cdio_log_set_handler(Quiet_Log);
+  if (!Cdio_Table()) {
+    error = No_Drive;
+    return nullptr;
+  }
+  Cdio().cdio_log_set_handler(Quiet_Log);
   std::string name = source;
   if (name.empty()) {
     const char* chosen = std::getenv(Cd_Device_Variable);
     if (chosen && *chosen) {
       name = chosen;
-    } else if (char* drive = cdio_get_default_device(nullptr)) {
+    } else if (char* drive = Cdio().cdio_get_default_device(nullptr)) {
       name = drive;
       std::free(drive);
     }

@@ -1,13 +1,14 @@
 // The "MPEGVideo" device: one MPEG audio file played through SDL2_mixer's music slot, which
 // streams it. Positions are in milliseconds.
-#include <SDL_mixer.h>
 #include "mci_devices.h"
 #include "mci_errors.h"
+#include "sdl_library.h"
 #include "sound_content.h"
 
 namespace platform::mci {
 
 using linux_audio::Quiet_Stderr;
+using linux_audio::Sdl;
 
 namespace {
 
@@ -16,9 +17,9 @@ class Mpeg_Video : public Device {
   Mpeg_Video(linux_audio::Audio_Output& output, Mix_Music* music) : output_(output), music_(music) {}
 
   ~Mpeg_Video() override {
-    if (Owns_Slot()) Mix_HaltMusic();
+    if (Owns_Slot()) Sdl().Mix_HaltMusic();
     if (output_.music_owner == this) output_.music_owner = nullptr;
-    Mix_FreeMusic(music_);
+    Sdl().Mix_FreeMusic(music_);
   }
 
   uint32_t Play(const std::optional<std::string>& from, const std::optional<std::string>& to) override {
@@ -28,13 +29,13 @@ class Mpeg_Video : public Device {
       start_ms = Read_Whole(*from);
       if (!start_ms || *start_ms < 0) return Bad_Position;
     }
-    if (!start_ms && Owns_Slot() && Mix_PausedMusic()) {
-      Mix_ResumeMusic();
+    if (!start_ms && Owns_Slot() && Sdl().Mix_PausedMusic()) {
+      Sdl().Mix_ResumeMusic();
       return Ok;
     }
     if (!start_ms && state_ == State::Ended) return Ok;  // at the end: nothing left to play
     if (!start_ms && Playing()) return Ok;
-    if (Mix_FadeInMusicPos(music_, 1, 0, double(start_ms.value_or(0)) / 1000.0) != 0)
+    if (Sdl().Mix_FadeInMusicPos(music_, 1, 0, double(start_ms.value_or(0)) / 1000.0) != 0)
       return Cannot_Open_File;
     output_.music_owner = this;
     state_ = State::Started;
@@ -42,7 +43,7 @@ class Mpeg_Video : public Device {
   }
 
   uint32_t Stop() override {
-    if (Playing()) Mix_PauseMusic();
+    if (Playing()) Sdl().Mix_PauseMusic();
     return Ok;
   }
 
@@ -57,11 +58,11 @@ class Mpeg_Video : public Device {
  private:
   enum class State { Fresh, Started, Ended };
 
-  bool Owns_Slot() const { return output_.music_owner == this && Mix_PlayingMusic(); }
+  bool Owns_Slot() const { return output_.music_owner == this && Sdl().Mix_PlayingMusic(); }
   bool Playing() {
-    if (state_ == State::Started && output_.music_owner == this && !Mix_PlayingMusic())
+    if (state_ == State::Started && output_.music_owner == this && !Sdl().Mix_PlayingMusic())
       state_ = State::Ended;
-    return Owns_Slot() && !Mix_PausedMusic();
+    return Owns_Slot() && !Sdl().Mix_PausedMusic();
   }
 
   linux_audio::Audio_Output& output_;
@@ -82,8 +83,8 @@ std::unique_ptr<Device> Open_Mpeg_Video(linux_audio::Audio_Output& output, const
   Mix_Music* music = nullptr;
   if (linux_audio::Holds_Mpeg_Audio(path)) {
     Quiet_Stderr quiet;  // the MP3 decoder reports a damaged file there
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    music = file ? Mix_LoadMUSType_RW(file, MUS_MP3, SDL_TRUE) : nullptr;
+    SDL_RWops* file = Sdl().SDL_RWFromFile(path.c_str(), "rb");
+    music = file ? Sdl().Mix_LoadMUSType_RW(file, MUS_MP3, SDL_TRUE) : nullptr;
   }
   if (!music) {
     error = Cannot_Open_File;

@@ -15,9 +15,36 @@
 #include "../pictures.h"
 #include "../runtime.h"
 #include "../common/picture_checks.h"
+#include "dynamic_library.h"
 #include "pictures_decode.h"
 
 namespace platform {
+namespace {
+
+// gdk-pixbuf, opened when a picture is first decoded or saved; GLib's functions come with it.
+#define VORTAN_PIXBUF_FUNCTIONS(F)                                                             \
+  F(g_clear_error) F(g_error_free) F(g_free) F(g_object_unref) F(gdk_pixbuf_format_get_name)    \
+  F(gdk_pixbuf_get_bits_per_sample) F(gdk_pixbuf_get_colorspace) F(gdk_pixbuf_get_file_info)   \
+  F(gdk_pixbuf_get_has_alpha) F(gdk_pixbuf_get_height) F(gdk_pixbuf_get_n_channels)             \
+  F(gdk_pixbuf_get_pixels) F(gdk_pixbuf_get_rowstride) F(gdk_pixbuf_get_width) F(gdk_pixbuf_new) \
+  F(gdk_pixbuf_new_from_file) F(gdk_pixbuf_read_pixels) F(gdk_pixbuf_save)
+
+struct Pixbuf_Library {
+  VORTAN_PIXBUF_FUNCTIONS(VORTAN_LIBRARY_MEMBER)
+};
+
+bool Fill_Pixbuf(Pixbuf_Library& table) {
+  linux_backend::Dynamic_Library library("libgdk_pixbuf-2.0.so.0");
+  return library.Opened() VORTAN_PIXBUF_FUNCTIONS(VORTAN_LIBRARY_FIND);
+}
+
+const Pixbuf_Library* Pixbuf_Table() { return linux_backend::Library_Table<Pixbuf_Library, Fill_Pixbuf>(); }
+
+// Only for code reached once Pixbuf_Table answered.
+const Pixbuf_Library& Pixbuf() { return *Pixbuf_Table(); }
+
+}  // namespace
+
 namespace picture_decoding {
 namespace {
 
@@ -27,10 +54,10 @@ constexpr long long Max_Raster_File_Bytes = Max_Picture_Pixels * 4 + (1 << 20);
 // The formats a picture box takes; gdk-pixbuf reads many more (TIFF, icons, XPM...), and
 // none of those is a picture here whatever its name.
 bool Accepted_Format(GdkPixbufFormat* format) {
-  gchar* name = gdk_pixbuf_format_get_name(format);
+  gchar* name = Pixbuf().gdk_pixbuf_format_get_name(format);
   bool accepted = name && (!std::strcmp(name, "bmp") || !std::strcmp(name, "gif") ||
                            !std::strcmp(name, "jpeg") || !std::strcmp(name, "png"));
-  g_free(name);
+  Pixbuf().g_free(name);
   return accepted;
 }
 
@@ -63,13 +90,13 @@ bool Bmp_Is_Complete(int fd) {
 // The rows of a decoded picture that has the size its header announced. Transparent parts
 // show black, the colour of the stage the pictures are laid out on.
 bool Put_Pixbuf(GdkPixbuf* pixbuf, int width, int height, Row_Sink& sink) {
-  int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
-  bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
-  if (gdk_pixbuf_get_width(pixbuf) != width || gdk_pixbuf_get_height(pixbuf) != height ||
-      gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
-      gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels != (alpha ? 4 : 3) || stride < width * channels)
+  int channels = Pixbuf().gdk_pixbuf_get_n_channels(pixbuf), stride = Pixbuf().gdk_pixbuf_get_rowstride(pixbuf);
+  bool alpha = Pixbuf().gdk_pixbuf_get_has_alpha(pixbuf);
+  if (Pixbuf().gdk_pixbuf_get_width(pixbuf) != width || Pixbuf().gdk_pixbuf_get_height(pixbuf) != height ||
+      Pixbuf().gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB ||
+      Pixbuf().gdk_pixbuf_get_bits_per_sample(pixbuf) != 8 || channels != (alpha ? 4 : 3) || stride < width * channels)
     return false;
-  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  const guchar* pixels = Pixbuf().gdk_pixbuf_read_pixels(pixbuf);
   std::vector<Pixel> row(static_cast<size_t>(width));
   for (int y = 0; y < height; ++y) {
     const guchar* in = pixels + size_t(y) * size_t(stride);
@@ -142,14 +169,14 @@ bool Read_Whole_File(int fd, size_t limit, std::vector<unsigned char>& bytes) {
 // JPEG in one pass and a GIF's first frame only, where its incremental loader would go
 // over every scan of a progressive JPEG and build every frame of an animation.
 bool Decode_Raster(int fd, Row_Sink& sink) {
-  if (!Has_Accepted_Signature(fd)) return false;
+  if (!Has_Accepted_Signature(fd) || !Pixbuf_Table()) return false;
   std::string path = "/proc/self/fd/" + std::to_string(fd);
   int width = 0, height = 0;
-  GdkPixbufFormat* format = gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
+  GdkPixbufFormat* format = Pixbuf().gdk_pixbuf_get_file_info(path.c_str(), &width, &height);
   if (!format || !Accepted_Format(format) || !Fits_Limits(width, height)) return false;
-  gchar* name = gdk_pixbuf_format_get_name(format);
+  gchar* name = Pixbuf().gdk_pixbuf_format_get_name(format);
   bool jpeg = name && !std::strcmp(name, "jpeg"), bmp = name && !std::strcmp(name, "bmp");
-  g_free(name);
+  Pixbuf().g_free(name);
   if (jpeg) {
     std::vector<unsigned char> bytes;
     if (!Read_Whole_File(fd, size_t(Max_Raster_File_Bytes), bytes) || !picture_checks::Jpeg_Is_Complete(bytes.data(), bytes.size()))
@@ -159,11 +186,11 @@ bool Decode_Raster(int fd, Row_Sink& sink) {
   // Announced first, so that the receiver makes room while the decoder works.
   if (!sink.Begin(width, height)) return false;
   GError* error = nullptr;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_file(path.c_str(), &error);
-  if (error) g_error_free(error);
+  GdkPixbuf* pixbuf = Pixbuf().gdk_pixbuf_new_from_file(path.c_str(), &error);
+  if (error) Pixbuf().g_error_free(error);
   if (!pixbuf) return false;
   bool done = Put_Pixbuf(pixbuf, width, height, sink);
-  g_object_unref(pixbuf);
+  Pixbuf().g_object_unref(pixbuf);
   return done;
 }
 
@@ -216,10 +243,11 @@ bool Save_Picture(const Surface& surface, const std::vector<unsigned char>& alph
                   Text_View path, const char* format) {
   bool with_alpha = !alpha.empty();
   if (with_alpha && alpha.size() != size_t(surface.Width()) * size_t(surface.Height())) return false;
-  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, with_alpha, 8, surface.Width(), surface.Height());
+  if (!Pixbuf_Table()) return false;
+  GdkPixbuf* pixbuf = Pixbuf().gdk_pixbuf_new(GDK_COLORSPACE_RGB, with_alpha, 8, surface.Width(), surface.Height());
   if (!pixbuf) return false;
-  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-  int stride = gdk_pixbuf_get_rowstride(pixbuf), channels = with_alpha ? 4 : 3;
+  guchar* pixels = Pixbuf().gdk_pixbuf_get_pixels(pixbuf);
+  int stride = Pixbuf().gdk_pixbuf_get_rowstride(pixbuf), channels = with_alpha ? 4 : 3;
   for (int y = 0; y < surface.Height(); ++y)
     for (int x = 0; x < surface.Width(); ++x) {
       Pixel p = surface.At(x, y);
@@ -230,10 +258,10 @@ bool Save_Picture(const Surface& surface, const std::vector<unsigned char>& alph
   GError* error = nullptr;
   std::string name = To_Utf8(path);
   bool saved = std::string(format) == "jpeg"
-                   ? gdk_pixbuf_save(pixbuf, name.c_str(), "jpeg", &error, "quality", "92", nullptr)
-                   : gdk_pixbuf_save(pixbuf, name.c_str(), format, &error, "compression", "9", nullptr);
-  if (error) g_clear_error(&error);
-  g_object_unref(pixbuf);
+                   ? Pixbuf().gdk_pixbuf_save(pixbuf, name.c_str(), "jpeg", &error, "quality", "92", nullptr)
+                   : Pixbuf().gdk_pixbuf_save(pixbuf, name.c_str(), format, &error, "compression", "9", nullptr);
+  if (error) Pixbuf().g_clear_error(&error);
+  Pixbuf().g_object_unref(pixbuf);
   return saved;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#include "dynamic_library.h"
 #include "pictures_decode.h"
 
 namespace platform::picture_decoding {
@@ -20,6 +21,25 @@ using picture_checks::Placeable_Header_Bytes;
 constexpr uint16_t Record_End = 0x0000, Record_Window_Origin = 0x020B, Record_Window_Extent = 0x020C;
 // libwmf measures a placeable file's drawing in points.
 constexpr double Device_Units_Per_Inch = 72;
+
+// libwmf with its gd renderer, opened when a metafile is first drawn; libwmflite comes with it.
+#define VORTAN_WMF_FUNCTIONS(F)                                                                \
+  F(wmf_api_create) F(wmf_api_destroy) F(wmf_display_size) F(wmf_gd_function)                 \
+  F(wmf_gd_image_pixels) F(wmf_mem_close) F(wmf_mem_open) F(wmf_play) F(wmf_scan)
+
+struct Wmf_Library {
+  VORTAN_WMF_FUNCTIONS(VORTAN_LIBRARY_MEMBER)
+};
+
+bool Fill_Wmf(Wmf_Library& table) {
+  linux_backend::Dynamic_Library library("libwmf-0.2.so.7");
+  return library.Opened() VORTAN_WMF_FUNCTIONS(VORTAN_LIBRARY_FIND);
+}
+
+const Wmf_Library* Wmf_Table() { return linux_backend::Library_Table<Wmf_Library, Fill_Wmf>(); }
+
+// Only for code reached once Wmf_Table answered.
+const Wmf_Library& Wmf() { return *Wmf_Table(); }
 
 uint16_t Le16(const unsigned char* p) { return uint16_t(picture_checks::Little_Endian(p, 2)); }
 int16_t Le16s(const unsigned char* p) { return int16_t(Le16(p)); }
@@ -80,26 +100,26 @@ class Player {
  public:
   Player() {
     wmfAPI_Options options{};
-    options.function = wmf_gd_function;
+    options.function = Wmf().wmf_gd_function;
     unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&api_, flags, &options) != wmf_E_None) api_ = nullptr;
+    if (Wmf().wmf_api_create(&api_, flags, &options) != wmf_E_None) api_ = nullptr;
   }
   ~Player() {
     if (!api_) return;
-    if (open_) wmf_mem_close(api_);
-    wmf_api_destroy(api_);
+    if (open_) Wmf().wmf_mem_close(api_);
+    Wmf().wmf_api_destroy(api_);
   }
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
   bool Open(std::vector<unsigned char>& bytes) {
-    open_ = api_ && wmf_mem_open(api_, bytes.data(), long(bytes.size())) == wmf_E_None;
+    open_ = api_ && Wmf().wmf_mem_open(api_, bytes.data(), long(bytes.size())) == wmf_E_None;
     return open_;
   }
-  bool Scan(wmfD_Rect& drawn) { return wmf_scan(api_, 0, &drawn) == wmf_E_None; }
+  bool Scan(wmfD_Rect& drawn) { return Wmf().wmf_scan(api_, 0, &drawn) == wmf_E_None; }
   bool Display_Size(double pixels_per_inch, int& width, int& height) {
     unsigned int w = 0, h = 0;
-    if (wmf_display_size(api_, &w, &h, pixels_per_inch, pixels_per_inch) != wmf_E_None) return false;
+    if (Wmf().wmf_display_size(api_, &w, &h, pixels_per_inch, pixels_per_inch) != wmf_E_None) return false;
     if (!Fits_Limits(w, h)) return false;
     width = int(w), height = int(h);
     return true;
@@ -111,8 +131,8 @@ class Player {
     device->width = unsigned(width), device->height = unsigned(height);
     device->bbox = frame;
     wmfD_Rect played = frame;
-    if (wmf_play(api_, 0, &played) != wmf_E_None || !device->gd_image) return nullptr;
-    return wmf_gd_image_pixels(device->gd_image);
+    if (Wmf().wmf_play(api_, 0, &played) != wmf_E_None || !device->gd_image) return nullptr;
+    return Wmf().wmf_gd_image_pixels(device->gd_image);
   }
 
  private:
@@ -144,7 +164,8 @@ bool Is_Metafile(int fd) {
 bool Decode_Metafile(int fd, double pixels_per_inch, Row_Sink& sink) {
   std::vector<unsigned char> bytes;
   Layout layout;
-  if (!Read_Whole_File(fd, Max_Metafile_Bytes, bytes) || !Read_Layout(bytes, layout)) return false;
+  if (!Wmf_Table() || !Read_Whole_File(fd, Max_Metafile_Bytes, bytes) || !Read_Layout(bytes, layout))
+    return false;
   int width = 0, height = 0;
   if (layout.placeable && !picture_checks::Placeable_Pixels(layout.frame, pixels_per_inch, width, height))
     return false;
