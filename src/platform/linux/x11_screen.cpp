@@ -13,6 +13,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform::linux_backend {
@@ -71,6 +72,7 @@ X11_Screen::X11_Screen(void* display) : display_(display) {
 
 X11_Screen::~X11_Screen() {
   shared_.reset();
+  if (scratch_) xcb_free_pixmap(static_cast<xcb_connection_t*>(xcb_), xcb_pixmap_t(scratch_));
   if (gc_) XFreeGC(As_Display(display_), static_cast<GC>(gc_));
 }
 
@@ -152,11 +154,41 @@ void X11_Screen::Put(unsigned long window, const Surface& surface, const Rect& a
 
 void X11_Screen::Copy(unsigned long window, const Rect& from, int to_x, int to_y) {
   Display* d = As_Display(display_);
-  if (!d || from.Empty()) return;
+  if (!d || from.Empty() || (to_x == from.left && to_y == from.top)) return;
   auto* connection = static_cast<xcb_connection_t*>(xcb_);
-  xcb_copy_area(connection, xcb_drawable_t(window), xcb_drawable_t(window), xcb_gcontext_t(gc_id_),
-                int16_t(from.left), int16_t(from.top), int16_t(to_x), int16_t(to_y),
-                uint16_t(from.Width()), uint16_t(from.Height()));
+  auto copy = [&](unsigned long source, int x, int y, unsigned long target, int tx, int ty) {
+    xcb_copy_area(connection, xcb_drawable_t(source), xcb_drawable_t(target), xcb_gcontext_t(gc_id_),
+                  int16_t(x), int16_t(y), int16_t(tx), int16_t(ty), uint16_t(from.Width()),
+                  uint16_t(from.Height()));
+  };
+  // An area moved right over itself within the same rows is the one copy the server does
+  // word by word, at twice the cost of two plain copies through a pixmap of ours.
+  bool right_over_itself = to_y == from.top && to_x > from.left && to_x < from.right;
+  if (right_over_itself && Scratch_For(window, from.Width(), from.Height())) {
+    copy(window, from.left, from.top, scratch_, 0, 0);
+    copy(scratch_, 0, 0, window, to_x, to_y);
+    return;
+  }
+  copy(window, from.left, from.top, window, to_x, to_y);
+}
+
+bool X11_Screen::Scratch_For(unsigned long window, int width, int height) {
+  auto* connection = static_cast<xcb_connection_t*>(xcb_);
+  if (window != scratch_window_) {
+    // Another program's window (hack mode) may have a depth a pixmap of ours cannot copy to.
+    scratch_window_ = window;
+    auto* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xcb_drawable_t(window)), nullptr);
+    scratch_depth_ok_ = geometry && geometry->depth == 24;
+    std::free(geometry);
+  }
+  if (!scratch_depth_ok_) return false;
+  if (scratch_ && width <= scratch_width_ && height <= scratch_height_) return true;
+  if (scratch_) xcb_free_pixmap(connection, xcb_pixmap_t(scratch_));
+  scratch_width_ = std::max(width, scratch_width_), scratch_height_ = std::max(height, scratch_height_);
+  scratch_ = xcb_generate_id(connection);
+  xcb_create_pixmap(connection, 24, xcb_pixmap_t(scratch_), xcb_drawable_t(window),
+                    uint16_t(scratch_width_), uint16_t(scratch_height_));
+  return true;
 }
 
 void X11_Screen::Flush() {

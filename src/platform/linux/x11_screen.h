@@ -41,6 +41,7 @@ class X11_Screen {
  private:
   struct Shared;
   void Note(const ::_XEvent& event);
+  bool Scratch_For(unsigned long window, int width, int height);
   unsigned long watched_ = 0;
   bool exposed_ = false, gone_ = false;
   Rect size_;
@@ -53,6 +54,10 @@ class X11_Screen {
   std::unique_ptr<Shared> shared_;
   bool shared_memory_ = false;  // MIT-SHM
   int puts_in_flight_ = 0;
+  unsigned long scratch_ = 0;  // a pixmap for copies the server would do slowly
+  int scratch_width_ = 0, scratch_height_ = 0;
+  unsigned long scratch_window_ = 0;
+  bool scratch_depth_ok_ = false;
 };
 
 }  // namespace platform::linux_backend
