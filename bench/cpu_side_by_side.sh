@@ -11,6 +11,7 @@
 # the spread (lowest..highest sum) beside them. BENCH_PROGRAMS (default "vortan decayscreen
 # swirl") and BENCH_SIZES choose the runs; BENCH_OTHER=path/to/another/vortan adds it as
 # "other", interleaved with the rest, to weigh a change against the build before it.
+# BENCH_EACH=1 also lists every run's figures, in the order they ran.
 # Needs: xvfb, imagemagick, xscreensaver (decayscreen, swirl), libxdamage-dev, libxtst-dev.
 set -u
 vortan="$(readlink -f "${1:?path to vortan}")"
@@ -97,6 +98,7 @@ for size in "${sizes[@]}"; do
   for round in $(seq "$rounds"); do
     for program in "${programs[@]}"; do
       run "$program" "$size" >>"$work/$program-$size"
+      [ -n "${BENCH_EACH:-}" ] && echo "$program $size $(tail -1 "$work/$program-$size")" >>"$work/each"
     done
   done
 done
@@ -118,6 +120,10 @@ for size in "${sizes[@]}"; do
   done
 done
 echo "medians of $rounds interleaved runs, $seconds s each; % of one core"
+if [ -n "${BENCH_EACH:-}" ]; then
+  echo "each run: program size own% X% frames/s first_ms key_ms rss_MB"
+  cat "$work/each"
+fi
 # The goal: vortan's median sum at most decayscreen's at 1080p and below it at 4K.
 for size in "${sizes[@]}"; do
   [ -e "$work/sum-vortan-$size" ] && [ -e "$work/sum-decayscreen-$size" ] || continue

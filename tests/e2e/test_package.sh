@@ -14,10 +14,11 @@ flock 9
   fail "cpack failed: $(tail -5 "$WORK/cpack.log")"
 deb=$(ls "$WORK"/package/vortan_*.deb) || fail "no package made"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6widgets6 libsdl2-mixer libx11-6 libc6; do
+# The sound, CD and picture libraries are opened at run time: named by the build, not found.
+for library in libqt6widgets6 libx11-6 libc6 libsdl2-mixer libcdio-paranoia libgdk-pixbuf libwmf-0.2; do
   [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
 done
-pass "package built, its dependencies found in the binary"
+pass "package built, depending on the libraries the program uses"
 
 installed=(/usr/bin/vortan /usr/libexec/xscreensaver/vortan /usr/share/xscreensaver/config/vortan.xml
   /usr/share/man/man6/vortan.6x /usr/share/applications/vortan.desktop
