@@ -38,9 +38,10 @@ namespace {
 
 long long Now_Ms() { return (long long)(Current_Backend().Clock_Ns() / 1000000); }
 
-void Paint_And_Present() {
+// Shows what was drawn since the last frame and keeps the frame to the display's schedule;
+// nothing happens when nothing was drawn.
+void Present_Frame() {
   Session& session = Current_Session();
-  for (Form* form : session.loaded_forms) form->Paint_Pending();
   bool shown = Present_Screen_Areas();
   shown = session.screen_copied || shown;
   session.screen_copied = false;
@@ -56,6 +57,11 @@ void Paint_And_Present() {
   if (session.next_frame_ns > now) backend.Sleep_Until_Press(session.next_frame_ns);
   session.next_frame_ns += frame_ns;
   backend.Wait_Frame_Read();
+}
+
+void Paint_And_Present() {
+  for (Form* form : Current_Session().loaded_forms) form->Paint_Pending();
+  Present_Frame();
 }
 
 void Deliver_Posted_Closes() {
@@ -112,7 +118,11 @@ void Sleep(int ms) {
   // A press cuts a sleep short: it is handled at the next pump all the same, and the saver's
   // one-second pause after a reveal must not hold up the key or click that ends it.
   Backend& backend = Current_Backend();
-  backend.Sleep_Until_Press(backend.Clock_Ns() + uint64_t(std::max(ms, 0)) * 1000000ull);
+  uint64_t until = backend.Clock_Ns() + uint64_t(std::max(ms, 0)) * 1000000ull;
+  // What was drawn before the sleep is on the screen during it, as on a screen that shows
+  // drawing at once; the wait for that frame's turn counts towards the sleep.
+  Present_Frame();
+  backend.Sleep_Until_Press(until);
 }
 
 void Run_Message_Loop() {

@@ -133,7 +133,7 @@ TEST_F(Whirl, ScreenAfterAFixedRunIsPinned) {
   int changed = 0;
   for (int x = 312; x < 712; ++x) changed += screen.At(x, 700) != fake.desktop.At(x, 700);
   EXPECT_GT(changed, 100);
-  EXPECT_EQ(Screen_Hash(), 7132921160492210521ull) << "pin this value when the whirl is meant to change";
+  EXPECT_EQ(Screen_Hash(), 17942078277271092716ull) << "pin this value when the whirl is meant to change";
 }
 
 }  // namespace
