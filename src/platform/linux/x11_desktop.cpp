@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <algorithm>
 #include <cstring>
+#include "x11_display_check.h"
 #include "x11_monitors.h"
 #include <vector>
 
@@ -20,7 +21,7 @@ Display* As_Display(void* d) { return static_cast<Display*>(d); }
 }  // namespace
 
 X11_Desktop::X11_Desktop() {
-  display_ = XOpenDisplay(nullptr);
+  display_ = Open_Display();
   if (display_) XSetErrorHandler(Ignore_X_Error);
 }
 

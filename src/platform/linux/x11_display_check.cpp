@@ -1,9 +1,13 @@
-// Opens and closes one connection to the display named by DISPLAY before Qt starts.
+// One connection to the display named by DISPLAY, opened before Qt starts and then used
+// for our own drawing; further connections opened the same patient way.
 #include "x11_display_check.h"
 #include <X11/Xlib.h>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace platform::linux_backend {
 
@@ -17,14 +21,36 @@ bool Toolkit_Needs_X() {
   return !other_platform && !(wayland && *wayland);
 }
 
+Display* checked = nullptr;  // the connection Require_Display opened, until it is taken
+
+// A server whose queue of new connections is full (busy tearing down a big client, say)
+// refuses with EAGAIN: half a second of retries rides that out.
+Display* Connect(const char* name) {
+  for (int attempt = 0;; ++attempt) {
+    errno = 0;
+    if (Display* display = XOpenDisplay(name)) return display;
+    if (errno != EAGAIN || attempt == 100) return nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 }  // namespace
+
+void* Open_Display() {
+  if (Display* display = checked) {
+    checked = nullptr;
+    return display;
+  }
+  const char* name = std::getenv("DISPLAY");
+  return name && *name ? Connect(name) : nullptr;
+}
 
 void Require_Display() {
   if (!Toolkit_Needs_X()) return;
   const char* name = std::getenv("DISPLAY");
-  Display* display = name && *name ? XOpenDisplay(name) : nullptr;
+  Display* display = name && *name ? Connect(name) : nullptr;
   if (display) {
-    XCloseDisplay(display);
+    checked = display;
     return;
   }
   if (name && *name) std::fprintf(stderr, "vortan: cannot open display %s\n", name);

@@ -1,8 +1,13 @@
-// The display the program needs, checked before the toolkit starts: without one the toolkit
-// would abort the program with a message of its own.
+// The display the program needs, checked before the toolkit starts (without one the toolkit
+// would abort the program with a message of its own), and our own connections to it.
 #pragma once
 
 namespace platform::linux_backend {
+
+// A connection (a Display*) to the display named by DISPLAY; null when there is none. A
+// server busy with other clients refuses new ones for a moment: those refusals are retried.
+// The first call after Require_Display hands over the connection that checked the display.
+void* Open_Display();
 
 // Ends the program with status 1 and "vortan: cannot open display NAME" on stderr when the
 // toolkit is to use X and DISPLAY is unset or names a display that cannot be opened.

@@ -2,6 +2,7 @@
 // our own: a copy of the desktop as each cover's background, and a hack-mode copy of the
 // program in it that dies with us.
 #include "x11_monitors.h"
+#include "x11_display_check.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
@@ -143,7 +144,7 @@ void Set_Copy_Arguments(std::vector<std::string> arguments) { State().copy_argum
 void Cover_Other_Monitors(const Rect& taken) {
   Covers& state = State();
   if (state.display) return;  // once per run
-  state.display = XOpenDisplay(nullptr);
+  state.display = static_cast<Display*>(Open_Display());
   if (!state.display) return;
   std::vector<Rect> others;
   auto covered = [&](const Rect& area) {
