@@ -34,10 +34,29 @@ paint_desktop() {
   local size
   size=$(xdpyinfo | awk '/dimensions:/{print $2}')
   "$IM_CONVERT" -seed 7 -size "$size" plasma:fractal -blur 0x12 -auto-level "$WORK/desktop.png"
-  display -immutable -title desktop -geometry +0+0 "$WORK/desktop.png" &
-  PIDS+=($!)
-  wait_window desktop 30 >/dev/null || fail "no desktop window"
+  show_picture desktop +0+0 "$WORK/desktop.png" -immutable
   sleep 0.5
+}
+
+# Shows a picture in a window of another program (ImageMagick's viewer), titled $1 and placed
+# at $2, and waits for it; its process id lands in SHOWN_PID. A server still busy starting can
+# refuse a connection for a moment: the viewer then ends at once, and is started again.
+show_picture() {
+  local title=$1 geometry=$2 file=$3 attempt
+  shift 3
+  for attempt in 1 2 3 4 5; do
+    display "$@" -title "$title" -geometry "$geometry" "$file" 2>>"$WORK/display.log" &
+    SHOWN_PID=$!
+    PIDS+=($SHOWN_PID)
+    for _ in $(seq 600); do
+      xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && return 0
+      kill -0 "$SHOWN_PID" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill -0 "$SHOWN_PID" 2>/dev/null && break
+    sleep 0.2
+  done
+  fail "no $title window: $(tail -2 "$WORK/display.log")"
 }
 
 # Starts the program in the background; its exit status lands in $WORK/status.

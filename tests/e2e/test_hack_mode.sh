@@ -4,8 +4,7 @@ source "$(dirname "$0")/lib.sh"
 start_display 640 480
 paint_desktop
 "$IM_CONVERT" -seed 11 -size 240x160 plasma:fractal -auto-level "$WORK/host.png"
-display -immutable -title host -geometry 240x160+200+150 "$WORK/host.png" &
-PIDS+=($!)
+show_picture host 240x160+200+150 "$WORK/host.png" -immutable
 host=$(wait_window host) || fail "no host window"
 sleep 0.5
 

@@ -20,8 +20,7 @@ viewable_windows() {
 show_host() {
   local name=$1 geometry=$2 seed=$3
   "$IM_CONVERT" -seed "$seed" -size 240x180 plasma:fractal -blur 0x8 -auto-level "$WORK/$name.png"
-  display -immutable -title "$name" -geometry "$geometry" "$WORK/$name.png" &
-  PIDS+=($!)
+  show_picture "$name" "$geometry" "$WORK/$name.png" -immutable
 }
 paint_desktop
 show_host host1 240x180+20+20 3

@@ -3,9 +3,8 @@ source "$(dirname "$0")/lib.sh"
 start_display 640 480
 # The host pane: an ordinary grey window of another program (ImageMagick's display).
 "$IM_CONVERT" -size 152x112 xc:gray50 "$WORK/host.png"
-display -title host_pane -geometry 152x112+100+100 "$WORK/host.png" &
-host_pid=$!
-PIDS+=($host_pid)
+show_picture host_pane 152x112+100+100 "$WORK/host.png"
+host_pid=$SHOWN_PID
 host=$(wait_window host_pane) || fail "no host window"
 start_vortan /p "$host"
 sleep 1.5

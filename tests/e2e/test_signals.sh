@@ -20,8 +20,7 @@ program_pid() {
 }
 
 "$IM_CONVERT" -size 152x112 xc:gray50 "$WORK/host.png"
-display -title host_pane -geometry 152x112+10+10 "$WORK/host.png" &
-PIDS+=($!)
+show_picture host_pane 152x112+10+10 "$WORK/host.png"
 host=$(wait_window host_pane) || fail "no host window"
 
 check_signal() {
