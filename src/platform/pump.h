@@ -30,7 +30,8 @@ class Timer {
 // pump, that frame is presented first and the pump returns once it has been shown.
 void Do_Events();
 // Waits ms milliseconds, or less when a key or a mouse button is pressed (the press is
-// handled at the next pump).
+// handled at the next pump). What was drawn on the screen before it is shown first, and the
+// wait for that frame's turn is part of the sleep.
 void Sleep(int ms);
 // The message loop of a program whose Main has returned: runs until the last form unloads.
 void Run_Message_Loop();
