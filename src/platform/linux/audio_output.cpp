@@ -13,19 +13,7 @@ namespace {
 
 constexpr int Chunk_Frames = 2048;
 
-// SDL2_mixer brings SDL2 with it: both are looked up through it.
-bool Fill_Sdl(Sdl_Library& table) {
-  linux_backend::Dynamic_Library library("libSDL2_mixer-2.0.so.0");
-  return library.Opened() VORTAN_SDL_FUNCTIONS(VORTAN_LIBRARY_FIND) VORTAN_MIXER_FUNCTIONS(VORTAN_LIBRARY_FIND);
-}
-
-const Sdl_Library* Sdl_Table() { return linux_backend::Library_Table<Sdl_Library, Fill_Sdl>(); }
-
 }  // namespace
-
-bool Sdl_Available() { return Sdl_Table() != nullptr; }
-
-const Sdl_Library& Sdl() { return *Sdl_Table(); }
 
 Quiet_Stderr::Quiet_Stderr() {
   std::fflush(stderr);
@@ -57,7 +45,7 @@ bool Audio_Output::Ready() {
   if (state_ == State::Untried) {
     Quiet_Stderr quiet;
     state_ = State::Absent;
-    if (!Sdl_Available()) return false;
+    if (!Sdl_Table()) return false;
     // The saver must stay killable: SDL would otherwise turn SIGINT and SIGTERM into events.
     Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {

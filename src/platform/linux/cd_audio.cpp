@@ -28,7 +28,8 @@ constexpr size_t Ring_Sectors = 2 * Sectors_Per_Second;
 
 void Quiet_Log(cdio_log_level_t, const char*) {}
 
-// libcdio with its paranoia reader, opened when a CD is first played.
+// libcdio with its paranoia reader, opened when a CD is first played. The paranoia reader
+// brings the drive access and libcdio with it: all are looked up through it.
 #define VORTAN_CDIO_FUNCTIONS(F)                                                                \
   F(cdio_cddap_close_no_free_cdio) F(cdio_cddap_identify_cdio) F(cdio_cddap_open) F(cdio_destroy) \
   F(cdio_get_default_device) F(cdio_get_driver_id) F(cdio_get_first_track_num)                   \
@@ -37,20 +38,7 @@ void Quiet_Log(cdio_log_level_t, const char*) {}
   F(cdio_paranoia_free) F(cdio_paranoia_init) F(cdio_paranoia_modeset) F(cdio_paranoia_read)     \
   F(cdio_paranoia_seek)
 
-struct Cdio_Library {
-  VORTAN_CDIO_FUNCTIONS(VORTAN_LIBRARY_MEMBER)
-};
-
-// The paranoia reader brings the drive access and libcdio with it: all are looked up through it.
-bool Fill_Cdio(Cdio_Library& table) {
-  linux_backend::Dynamic_Library library("libcdio_paranoia.so.2");
-  return library.Opened() VORTAN_CDIO_FUNCTIONS(VORTAN_LIBRARY_FIND);
-}
-
-const Cdio_Library* Cdio_Table() { return linux_backend::Library_Table<Cdio_Library, Fill_Cdio>(); }
-
-// Only for code reached once Open_Cd_Audio found the library.
-const Cdio_Library& Cdio() { return *Cdio_Table(); }
+VORTAN_LIBRARY_TABLE(Cdio, "libcdio_paranoia.so.2", VORTAN_CDIO_FUNCTIONS)
 
 struct Track {
   int number;

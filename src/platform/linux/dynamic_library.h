@@ -36,3 +36,19 @@ const Table* Library_Table() {
 #define VORTAN_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
 // One lookup of a Fill function, with `library` and `table` in scope.
 #define VORTAN_LIBRARY_FIND(name) &&library.Find(table.name, #name)
+
+// The functions FUNCTIONS(F) lists, looked up in the library `soname` on first use:
+// Name_Table() is null when the library or one of them is missing; Name() is for code that
+// runs only once Name_Table() answered.
+#define VORTAN_LIBRARY_TABLE(Name, soname, FUNCTIONS)                                    \
+  struct Name##_Library {                                                                \
+    FUNCTIONS(VORTAN_LIBRARY_MEMBER)                                                     \
+  };                                                                                     \
+  inline bool Fill_##Name(Name##_Library& table) {                                       \
+    ::platform::linux_backend::Dynamic_Library library(soname);                          \
+    return library.Opened() FUNCTIONS(VORTAN_LIBRARY_FIND);                              \
+  }                                                                                      \
+  inline const Name##_Library* Name##_Table() {                                          \
+    return ::platform::linux_backend::Library_Table<Name##_Library, Fill_##Name>();      \
+  }                                                                                      \
+  inline const Name##_Library& Name() { return *Name##_Table(); }

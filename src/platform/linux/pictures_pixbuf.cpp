@@ -29,19 +29,7 @@ namespace {
   F(gdk_pixbuf_get_pixels) F(gdk_pixbuf_get_rowstride) F(gdk_pixbuf_get_width) F(gdk_pixbuf_new) \
   F(gdk_pixbuf_new_from_file) F(gdk_pixbuf_read_pixels) F(gdk_pixbuf_save)
 
-struct Pixbuf_Library {
-  VORTAN_PIXBUF_FUNCTIONS(VORTAN_LIBRARY_MEMBER)
-};
-
-bool Fill_Pixbuf(Pixbuf_Library& table) {
-  linux_backend::Dynamic_Library library("libgdk_pixbuf-2.0.so.0");
-  return library.Opened() VORTAN_PIXBUF_FUNCTIONS(VORTAN_LIBRARY_FIND);
-}
-
-const Pixbuf_Library* Pixbuf_Table() { return linux_backend::Library_Table<Pixbuf_Library, Fill_Pixbuf>(); }
-
-// Only for code reached once Pixbuf_Table answered.
-const Pixbuf_Library& Pixbuf() { return *Pixbuf_Table(); }
+VORTAN_LIBRARY_TABLE(Pixbuf, "libgdk_pixbuf-2.0.so.0", VORTAN_PIXBUF_FUNCTIONS)
 
 }  // namespace
 

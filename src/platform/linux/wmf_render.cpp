@@ -27,19 +27,7 @@ constexpr double Device_Units_Per_Inch = 72;
   F(wmf_api_create) F(wmf_api_destroy) F(wmf_display_size) F(wmf_gd_function)                 \
   F(wmf_gd_image_pixels) F(wmf_mem_close) F(wmf_mem_open) F(wmf_play) F(wmf_scan)
 
-struct Wmf_Library {
-  VORTAN_WMF_FUNCTIONS(VORTAN_LIBRARY_MEMBER)
-};
-
-bool Fill_Wmf(Wmf_Library& table) {
-  linux_backend::Dynamic_Library library("libwmf-0.2.so.7");
-  return library.Opened() VORTAN_WMF_FUNCTIONS(VORTAN_LIBRARY_FIND);
-}
-
-const Wmf_Library* Wmf_Table() { return linux_backend::Library_Table<Wmf_Library, Fill_Wmf>(); }
-
-// Only for code reached once Wmf_Table answered.
-const Wmf_Library& Wmf() { return *Wmf_Table(); }
+VORTAN_LIBRARY_TABLE(Wmf, "libwmf-0.2.so.7", VORTAN_WMF_FUNCTIONS)
 
 uint16_t Le16(const unsigned char* p) { return uint16_t(picture_checks::Little_Endian(p, 2)); }
 int16_t Le16s(const unsigned char* p) { return int16_t(Le16(p)); }
