@@ -24,8 +24,9 @@ constexpr DWORD Pipe_Bytes = 1 << 20;
 // The decoder holds the whole file besides what decoding it takes.
 constexpr unsigned long long Decoder_Memory_Bytes =
     picture_wire::Decoder_Memory_Bytes + (unsigned long long)Max_Raster_File_Bytes;
-// Once the pipe has ended the decoder is only exiting.
-constexpr DWORD Exit_Wait_Ms = 1000;
+// Once the pipe has ended the decoder is only exiting; on a loaded system that can take more
+// than a second, and a whole picture is not thrown away for it: the decode's own bound.
+constexpr DWORD Exit_Wait_Ms = Picture_Decode_Seconds * 1000;
 
 class Handle {
  public:
