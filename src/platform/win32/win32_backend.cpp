@@ -3,6 +3,7 @@
 // Dialog forms get the system's caption and frame; their controls are child windows.
 #include "win32_backend.h"
 #include "win32_controls.h"
+#include "win32_images.h"
 #include "win32_system.h"
 // Windows' headers after the layer's: their macros would otherwise rename its constants.
 #include <windows.h>
@@ -54,13 +55,7 @@ void Blit_Surface(::HDC dc, const Surface& surface, Rect area, int to_x, int to_
   Rect clipped = Intersect(area, surface.Bounds());
   if (clipped.Empty()) return;
   to_x += clipped.left - area.left, to_y += clipped.top - area.top;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = surface.Width();
-  info.bmiHeader.biHeight = -clipped.Height();  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = win32_images::Top_Down_Pixels(surface.Width(), clipped.Height());
   SetDIBitsToDevice(dc, to_x, to_y, DWORD(clipped.Width()), DWORD(clipped.Height()), clipped.left, 0, 0,
                     UINT(clipped.Height()), surface.Row(clipped.top), &info, DIB_RGB_COLORS);
 }
@@ -143,13 +138,7 @@ class Win32_Backend : public Backend {
   void Capture_Desktop(Surface& screen) override {
     ::HDC screen_dc = ::GetDC(nullptr);
     ::HDC memory = CreateCompatibleDC(screen_dc);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = screen.Width();
-    info.bmiHeader.biHeight = -screen.Height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = win32_images::Top_Down_Pixels(screen.Width(), screen.Height());
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits) {

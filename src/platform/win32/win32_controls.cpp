@@ -250,13 +250,7 @@ struct Win32_Controls::State {
   // The background comes from the layer's composition, so the text sits on whatever the
   // layer drew there: the skin, a button face, the label's own colour and border.
   static void Draw_Background(::HDC dc, const std::vector<uint32_t>& pixels, int width, int height) {
-    BITMAPINFO bits{};
-    bits.bmiHeader.biSize = sizeof bits.bmiHeader;
-    bits.bmiHeader.biWidth = width;
-    bits.bmiHeader.biHeight = -height;
-    bits.bmiHeader.biPlanes = 1;
-    bits.bmiHeader.biBitCount = 32;
-    bits.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bits = win32_images::Top_Down_Pixels(width, height);
     SetDIBitsToDevice(dc, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), pixels.data(),
                       &bits, DIB_RGB_COLORS);
   }

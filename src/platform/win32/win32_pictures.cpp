@@ -260,13 +260,7 @@ Picture Decode_Metafile(const Bytes& bytes, double pixels_per_inch) {
   if (!Checked_Records(bytes, metafile)) return nullptr;
   HMETAFILE player = SetMetaFileBitsEx(UINT(metafile.size()), metafile.data());
   if (!player) return nullptr;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = win32_images::Top_Down_Pixels(width, height);
   void* bits = nullptr;
   HBITMAP page = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   ::HDC dc = CreateCompatibleDC(nullptr);
