@@ -143,6 +143,15 @@ write_settings() {
     iconv -f UTF-8 -t CP932 >"$(dirname "$VORTAN")/Vortan.ini"
 }
 
+# Settings whose music is a short tone WAV, looped; the file ($1, else tone.wav in the work
+# folder) lands in $music.
+use_looping_tone() {
+  music=${1:-$WORK/tone.wav}
+  mkdir -p "$(dirname "$music")"
+  sox -q -n -r 44100 -c 2 -b 16 "$music" synth 0.3 square 441 vol 0.4 || fail "sox cannot make the WAV"
+  write_settings "BGM区分= 2" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$music"
+}
+
 # Screenshots every $4 seconds (up to $5 of them) until the count of pixels that differ from
 # screenshot $1 in region $2 passes the test $3 (such as "-gt 10000"); prints the last count.
 wait_for_pixels() {

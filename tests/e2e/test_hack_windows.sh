@@ -4,9 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 start_display 640 480
 use_private_copy
-music="$WORK/tone.wav"
-sox -q -n -r 44100 -c 2 -b 16 "$music" synth 0.3 square 441 vol 0.4 || fail "sox cannot make the WAV"
-write_settings "BGM区分= 2" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$music"
+use_looping_tone
 export SDL_AUDIODRIVER=disk
 
 # The ids of the root's children that are mapped.

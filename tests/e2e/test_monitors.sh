@@ -12,9 +12,7 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo -ext XINERAMA 2>/dev/null | grep -q 'head #1' || fail "Xephyr shows no second head"
 paint_desktop
 use_private_copy
-music="$WORK/tone.wav"
-sox -q -n -r 44100 -c 2 -b 16 "$music" synth 0.3 square 441 vol 0.4 || fail "sox cannot make the WAV"
-write_settings "BGM区分= 2" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$music"
+use_looping_tone
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
 
 shot "$WORK/before.png"

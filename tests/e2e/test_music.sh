@@ -7,10 +7,7 @@ use_private_copy
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-music="$WORK/my music/loop tone.wav"
-mkdir -p "$(dirname "$music")"
-sox -q -n -r 44100 -c 2 -b 16 "$music" synth 0.3 square 441 vol 0.4 || fail "sox cannot make the WAV"
-write_settings "BGM区分= 2" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=$music"
+use_looping_tone "$WORK/my music/loop tone.wav"
 
 # Loudness and length of the disk driver's output: "max seconds".
 heard() {
