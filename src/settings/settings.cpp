@@ -1,6 +1,7 @@
 // Reading and writing Vortan.ini: one section, eleven keys with Japanese names, numbers
 // written with the runtime's leading blank. A key that does not read leaves its variable.
 #include "settings.h"
+#include "settings_file.h"
 #include <cstdint>
 #include "../catalogue/catalogue.h"
 #include "../music/sound_02.h"
@@ -17,15 +18,7 @@ using namespace platform;
 
 namespace {
 
-const Text Section = u"Section";
-const Text Key_Pic_Change = u"画像ﾁｪﾝｼﾞ";
-const Text Key_Pic_Size = u"画像のｻｲｽﾞ";
-const Text Key_Pic_Folder = u"画像のﾌｫﾙﾀﾞ";
-const Text Key_Pic_Kind = u"画像種類_";  // followed by the kind's digit
-const Text Key_BGM_Kind = u"BGM区分";
-const Text Key_BGM_Rpt = u"BGMﾘﾋﾟｰﾄ";
-const Text Key_BGM_File = u"BGMﾌｧｲﾙ";
-const Text Key_North_Speed = u"北上する速さ";
+using namespace settings_file;
 
 Text Kind_Key(int kind) { return Key_Pic_Kind + Decimal(kind); }
 

@@ -10,6 +10,8 @@
 #include <iterator>
 #include "../codepage.h"
 #include "../common/settings_overrides.h"
+#include "../numbers.h"
+#include "../../settings/settings_file.h"
 
 #ifndef VORTAN_VERSION
 #define VORTAN_VERSION "1.1.0"
@@ -132,16 +134,8 @@ class Reader {
   Reading reading_;
 };
 
-// The settings file's section and keys that the run's settings stand in for.
-const Text Section = u"Section";
-const Text Key_Pic_Change = u"画像ﾁｪﾝｼﾞ";
-const Text Key_Pic_Size = u"画像のｻｲｽﾞ";
-const Text Key_Pic_Folder = u"画像のﾌｫﾙﾀﾞ";
-const Text Key_BGM_Kind = u"BGM区分";
-const Text Key_North_Speed = u"北上する速さ";
-
-// A number as the settings file's writer stores it: a leading blank before a positive one.
-std::string Number_Text(int value) { return " " + std::to_string(value); }
+// A number as the settings file's writer stores it.
+std::string Number_Text(int value) { return To_Ansi(Str(value)).value_or(std::string()); }
 
 }  // namespace
 
@@ -206,9 +200,10 @@ void Start_Again() {
   _exit(0);
 }
 
-void Apply_Settings(const Run_Choices& run, Text_View settings_file) {
+void Apply_Settings(const Run_Choices& run, Text_View file) {
+  using namespace vortan::settings_file;
   auto set = [&](const Text& key, std::string value) {
-    settings_overrides::Set(settings_file, Section, key, std::move(value));
+    settings_overrides::Set(file, Section, key, std::move(value));
   };
   if (run.speed) set(Key_North_Speed, Number_Text(*run.speed));
   if (run.folder) set(Key_Pic_Folder, To_Ansi(From_Utf8(*run.folder)).value_or(std::string()));
