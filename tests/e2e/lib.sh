@@ -67,6 +67,24 @@ start_vortan() {
   PIDS+=($VORTAN_RUNNER)
 }
 
+# The program's own process id (start_vortan runs it in a subshell).
+program_pid() {
+  local pid
+  for _ in $(seq 100); do
+    pid=$(pgrep -P "$VORTAN_RUNNER" | head -1)
+    [ -n "$pid" ] && { echo "$pid"; return 0; }
+    sleep 0.05
+  done
+  return 1
+}
+
+# The ids of the root's children that are mapped, sorted.
+viewable_windows() {
+  xwininfo -root -children | awk '/^ +0x/{print $1}' | while read -r id; do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && echo "$id"
+  done | sort
+}
+
 # Waits until the program has ended (up to $1 seconds); prints its exit status.
 wait_exit() {
   local limit=${1:-5}

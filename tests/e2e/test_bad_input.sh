@@ -68,7 +68,7 @@ saver_with_music() {
   rm -f "$WORK/out.raw"
   start_vortan /s
   wait_window Vortan_Main 5 >/dev/null || fail "no saver window $case"
-  pid=$(pgrep -P "$VORTAN_RUNNER" -x vortan)
+  pid=$(program_pid) || fail "no saver process $case"
   sleep "$seconds"
   peak=$(awk '/^VmHWM/{print $2}' "/proc/$pid/status")
   xdotool key Escape
@@ -111,7 +111,7 @@ write_settings "画像のﾌｫﾙﾀﾞ=$WORK/slow" "北上する速さ= 3000"
 export SDL_AUDIODRIVER=dummy
 start_vortan /s
 wait_window Vortan_Main 10 >/dev/null || fail "no saver window with a slow picture"
-saver=$(pgrep -P "$VORTAN_RUNNER" -x vortan)
+saver=$(program_pid) || fail "no saver process with a slow picture"
 decoder=
 for _ in $(seq 200); do decoder=$(pgrep -P "$saver") && break; sleep 0.05; done
 [ -n "$decoder" ] || fail "the slow picture's decode never started"

@@ -8,12 +8,6 @@ show_picture host 240x160+200+150 "$WORK/host.png" -immutable
 host=$(wait_window host) || fail "no host window"
 sleep 0.5
 
-viewable_windows() {
-  local id
-  for id in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do
-    xwininfo -id "$id" 2>/dev/null | grep -q IsViewable && echo "$id"
-  done | sort
-}
 viewable_windows >"$WORK/windows-before"
 shot "$WORK/before.png"
 start_vortan -window-id "$host"

@@ -7,13 +7,6 @@ use_private_copy
 use_looping_tone
 export SDL_AUDIODRIVER=disk
 
-# The ids of the root's children that are mapped.
-viewable_windows() {
-  xwininfo -root -children | awk '/^ +0x/{print $1}' | while read -r id; do
-    xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && echo "$id"
-  done | sort
-}
-
 # Two windows of another program, each showing a picture of its own.
 show_host() {
   local name=$1 geometry=$2 seed=$3

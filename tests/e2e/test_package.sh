@@ -41,7 +41,7 @@ source "$(dirname "$0")/dialog_lib.sh"
 as_user /usr/bin/vortan /c >"$WORK/dialog.log" 2>&1 &
 DIALOG_PID=$!
 PIDS+=($DIALOG_PID)
-DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog for the user"
+DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog for the user: $(tail -3 "$WORK/dialog.log")"
 sleep 0.6
 click_client 388 342  # 設定
 dialog_closed || fail "OK did not close the dialog"
@@ -60,9 +60,13 @@ as_user /usr/bin/vortan /s >"$WORK/saver.log" 2>&1 &
 saver=$!
 PIDS+=($saver)
 wait_window Vortan_Main >/dev/null || fail "no saver for the user"
-sleep 0.3
-shot "$WORK/saver.png"
-IFS=, read -r r g b <<<"$(pixel "$WORK/saver.png" 12 12)"
+# The first frame follows the window's first expose: looked for over a few seconds.
+for _ in $(seq 50); do
+  shot "$WORK/saver.png"
+  IFS=, read -r r g b <<<"$(pixel "$WORK/saver.png" 12 12)"
+  [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && break
+  sleep 0.1
+done
 [ "$r" -gt 180 ] && [ "$g" -lt 60 ] || fail "the saver did not show the folder of the user's settings ($r,$g,$b)"
 xdotool key q
 for _ in $(seq 60); do kill -0 "$saver" 2>/dev/null || break; sleep 0.05; done

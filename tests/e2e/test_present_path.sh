@@ -9,8 +9,12 @@ paint_desktop
 PIDS+=($!)
 for _ in $(seq 200); do grep -q drawn "$WORK/check.log" 2>/dev/null && break; sleep 0.05; done
 grep -q drawn "$WORK/check.log" || fail "the check did not finish drawing"
-sleep 0.2
-shot "$WORK/shown.png"
-differ=$(compare -metric AE "$WORK/expected.ppm" "$WORK/shown.png" null: 2>&1 | cut -d' ' -f1)
+# The last frame reaches the server a moment after the check says it drew it.
+for _ in $(seq 20); do
+  shot "$WORK/shown.png"
+  differ=$(compare -metric AE "$WORK/expected.ppm" "$WORK/shown.png" null: 2>&1 | cut -d' ' -f1)
+  [ "$differ" = 0 ] && break
+  sleep 0.1
+done
 [ "$differ" = 0 ] || fail "$differ pixels on the screen differ from what was drawn"
 pass "the screen shows exactly what was drawn"

@@ -8,8 +8,7 @@ start_vortan /s
 wait_window Vortan_Main >/dev/null || fail "no saver window"
 expect_desktop_then_storm "$WORK/before.png"
 # Without music or pictures of the user's, the sound, CD and picture libraries stay unloaded.
-pid=$(pgrep -P "$VORTAN_RUNNER" | head -1)
-[ -r "/proc/$pid/maps" ] || fail "no saver process"
+pid=$(program_pid) || fail "no saver process"
 loaded=$(grep -oE 'lib(SDL2|cdio|gdk_pixbuf|wmf)[^/]*$' "/proc/$pid/maps" | sort -u | tr '\n' ' ')
 [ -z "$loaded" ] || fail "the storm loaded $loaded"
 elapsed_ms=$(expect_key_ends_within 2000) || exit 1

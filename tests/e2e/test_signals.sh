@@ -6,17 +6,6 @@ use_private_copy
 use_looping_tone
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
 
-# The program's own process id (start_vortan runs it in a subshell).
-program_pid() {
-  local pid
-  for _ in $(seq 100); do
-    pid=$(pgrep -P "$VORTAN_RUNNER" | head -1)
-    [ -n "$pid" ] && { echo "$pid"; return 0; }
-    sleep 0.05
-  done
-  return 1
-}
-
 "$IM_CONVERT" -size 152x112 xc:gray50 "$WORK/host.png"
 show_picture host_pane 152x112+10+10 "$WORK/host.png"
 host=$(wait_window host_pane) || fail "no host window"
