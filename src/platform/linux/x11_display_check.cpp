@@ -23,8 +23,8 @@ bool Toolkit_Needs_X() {
 
 Display* checked = nullptr;  // the connection Require_Display opened, until it is taken
 
-// A server whose queue of new connections is full (busy tearing down a big client, say)
-// refuses with EAGAIN: half a second of retries rides that out.
+// Now and then a connection fails with EAGAIN and the next attempt succeeds (seen with Xvfb
+// while it tears down a large client): half a second of retries rides that out.
 Display* Connect(const char* name) {
   for (int attempt = 0;; ++attempt) {
     errno = 0;

@@ -5,7 +5,7 @@
 namespace platform::linux_backend {
 
 // A connection (a Display*) to the display named by DISPLAY; null when there is none. A
-// server busy with other clients refuses new ones for a moment: those refusals are retried.
+// connection that fails for a moment (EAGAIN) is tried again.
 // The first call after Require_Display hands over the connection that checked the display.
 void* Open_Display();
 
