@@ -22,7 +22,7 @@ class Backend {
   virtual int Screen_Width() = 0;  // pixels
   virtual int Screen_Height() = 0;
   virtual double Twips_Per_Pixel() = 0;
-  virtual double Refresh_Rate() { return 60.0; }
+  virtual double Refresh_Rate() { return 60.0; }  // the display's, as the system reports it
 
   // Time: a monotonic clock in nanoseconds, and sleeping on it.
   virtual uint64_t Clock_Ns() = 0;

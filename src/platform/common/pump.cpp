@@ -36,6 +36,20 @@ bool Present_Screen_Areas() {
 
 namespace {
 
+// Asking the system costs more than a frame should: its answer is kept for a second. A
+// rate no display has stands for the usual 60.
+double Frames_Per_Second() {
+  Session& session = Current_Session();
+  Backend& backend = Current_Backend();
+  uint64_t now = backend.Clock_Ns();
+  if (session.refresh_rate_read_ns && now - session.refresh_rate_read_ns < 1'000'000'000ull)
+    return session.refresh_rate;
+  double rate = backend.Refresh_Rate();
+  session.refresh_rate = rate >= 30 && rate <= 360 ? rate : 60;
+  session.refresh_rate_read_ns = now;
+  return session.refresh_rate;
+}
+
 long long Now_Ms() { return (long long)(Current_Backend().Clock_Ns() / 1000000); }
 
 // Shows what was drawn since the last frame and keeps the frame to the display's schedule;
@@ -51,7 +65,7 @@ void Present_Frame() {
   // Frames keep to a fixed schedule, so a late wake-up does not push back every later
   // frame; after a long stall the schedule starts again from now. Only a press cuts the
   // wait short (moves come in floods and must not speed the frames up).
-  uint64_t frame_ns = uint64_t(1e9 / std::max(backend.Refresh_Rate(), 1.0));
+  uint64_t frame_ns = uint64_t(1e9 / Frames_Per_Second());
   uint64_t now = backend.Clock_Ns();
   if (session.next_frame_ns == 0 || now > session.next_frame_ns + frame_ns) session.next_frame_ns = now;
   if (session.next_frame_ns > now) backend.Sleep_Until_Press(session.next_frame_ns);

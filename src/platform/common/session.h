@@ -28,6 +28,8 @@ struct Session {
   std::map<HWND, int32_t> styles;   // window styles the program has set
   int cursor_counter = 0;
   uint64_t next_frame_ns = 0;  // the deadline of the next frame; 0 before the first
+  double refresh_rate = 60;    // frames a second, asked of the backend once a second
+  uint64_t refresh_rate_read_ns = 0;
   bool screen_copied = false;   // the display copied blocks since the last frame
   bool screen_stale = false;    // ... and the surface does not hold those copies
   bool main_returned = false;

@@ -189,15 +189,7 @@ class Qt_Backend : public Backend {
     double dpi = Primary() ? Primary()->logicalDotsPerInch() : 96;
     return 1440.0 / (dpi > 0 ? dpi : 96);
   }
-  // Asked once a frame: the screen's answer is kept for a second.
-  double Refresh_Rate() override {
-    uint64_t now = Clock_Ns();
-    if (rate_read_ns_ && now - rate_read_ns_ < 1'000'000'000ull) return refresh_rate_;
-    double rate = Primary() ? Primary()->refreshRate() : 60;
-    refresh_rate_ = rate >= 30 && rate <= 360 ? rate : 60;
-    rate_read_ns_ = now;
-    return refresh_rate_;
-  }
+  double Refresh_Rate() override { return Primary() ? Primary()->refreshRate() : 60; }
 
   // Time.
   uint64_t Clock_Ns() override {
@@ -541,8 +533,6 @@ class Qt_Backend : public Backend {
   bool waiting_ = false, woken_ = false;
   bool deletes_posted_ = false;
   uint64_t waited_ns_ = 0;  // when a wait last took Qt's events
-  double refresh_rate_ = 60;
-  uint64_t rate_read_ns_ = 0;
   bool sleeping_for_press_ = false;
   Form_Window* pending_grab_ = nullptr;
   uint64_t next_host_check_ = 0;

@@ -100,9 +100,7 @@ class Win32_Backend : public Backend {
   double Refresh_Rate() override {
     DEVMODEW mode{};
     mode.dmSize = sizeof mode;
-    if (!EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode)) return 60;
-    double rate = mode.dmDisplayFrequency;
-    return rate >= 30 && rate <= 360 ? rate : 60;
+    return EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? mode.dmDisplayFrequency : 60;
   }
 
   // Time.
@@ -145,10 +143,9 @@ class Win32_Backend : public Backend {
       HGDIOBJ previous = SelectObject(memory, bitmap);
       ::BitBlt(memory, 0, 0, screen.Width(), screen.Height(), screen_dc, 0, 0, SRCCOPY | CAPTUREBLT);
       GdiFlush();
-      const auto* rows = static_cast<const Pixel*>(bits);
-      for (int y = 0; y < screen.Height(); ++y)
-        for (int x = 0; x < screen.Width(); ++x)
-          screen.Row(y)[x] = rows[size_t(y) * size_t(screen.Width()) + size_t(x)] & 0xFFFFFF;
+      const auto* in = static_cast<const Pixel*>(bits);
+      Pixel* out = screen.Data();
+      for (size_t i = 0; i < size_t(screen.Width()) * size_t(screen.Height()); ++i) out[i] = in[i] & 0xFFFFFF;
       SelectObject(memory, previous);
       DeleteObject(bitmap);
     }
