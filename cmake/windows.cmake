@@ -13,7 +13,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${VORTAN_WINE_DIR}/run.sh)
 # The services that need no display. The multimedia entry points are portable code that
 # lives beside the Linux services.
 file(GLOB win32_services CONFIGURE_DEPENDS src/platform/win32/*.cpp)
-list(FILTER win32_services INCLUDE REGEX "/(files|codepage|profile_store|paths|pages)_[^/]*\\.cpp$|/win32_(pictures[a-z_]*|pending_stubs)\\.cpp$")
+list(FILTER win32_services INCLUDE REGEX "/(files|codepage|profile_store|paths|pages)_[^/]*\\.cpp$|/win32_pictures[a-z_]*\\.cpp$")
 add_library(vortan_platform_win32_services STATIC ${win32_services} src/platform/linux/mci_channel.cpp)
 target_link_libraries(vortan_platform_win32_services PUBLIC vortan_platform_common
   windowscodecs ole32 oleaut32 uuid gdi32 shell32)
@@ -22,7 +22,7 @@ target_link_libraries(vortan_platform_common INTERFACE vortan_platform_win32_ser
 
 # The display backend, its controls and the multimedia devices.
 file(GLOB win32_display CONFIGURE_DEPENDS src/platform/win32/win32_*.cpp)
-list(FILTER win32_display EXCLUDE REGEX "/win32_(pictures[a-z_]*|pending_stubs)\\.cpp$")
+list(FILTER win32_display EXCLUDE REGEX "/win32_pictures[a-z_]*\\.cpp$")
 add_library(vortan_platform_win32 STATIC ${win32_display})
 target_link_libraries(vortan_platform_win32 PUBLIC vortan_platform_win32_services
   user32 gdi32 winmm comctl32 comdlg32 shell32 ole32)

@@ -13,6 +13,8 @@ std::optional<std::string> To_Ansi(Text_View text);
 // Bytes that form no character of the code page become U+FFFD, one for each such byte.
 Text From_Ansi(std::string_view bytes);
 // The first byte of a two-byte character; the byte after it may look like an ASCII one.
-bool Is_Ansi_Lead_Byte(unsigned char byte);
+inline bool Is_Ansi_Lead_Byte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
 
 }  // namespace platform

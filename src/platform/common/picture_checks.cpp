@@ -1,5 +1,6 @@
 // The completeness checks of JPEG files and Windows bitmaps.
 #include "picture_checks.h"
+#include "../runtime.h"
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -169,6 +170,11 @@ bool Placeable_Pixels(const Placeable_Frame& frame, double pixels_per_inch, int&
   if (!Fits_Limits((long long)w, (long long)h)) return false;
   width = int(w), height = int(h);
   return true;
+}
+
+double Screen_Pixels_Per_Inch() {
+  double twips_per_pixel = Screen().twips_per_pixel_x;
+  return twips_per_pixel > 0 ? 1440.0 / twips_per_pixel : 96.0;
 }
 
 }  // namespace platform::picture_checks

@@ -8,6 +8,13 @@
 
 namespace platform::picture_checks {
 
+// The largest files worth reading: an uncompressed bitmap of the largest picture, a metafile.
+constexpr long long Max_Raster_File_Bytes = Max_Picture_Pixels * 4 + (1 << 20);
+constexpr size_t Max_Metafile_Bytes = 64u << 20;
+
+// The screen's pixels per inch, which size a metafile's frame.
+double Screen_Pixels_Per_Inch();
+
 inline bool Fits_Limits(long long width, long long height) {
   return width > 0 && height > 0 && width <= Max_Picture_Side && height <= Max_Picture_Side &&
          width * height <= Max_Picture_Pixels;

@@ -79,8 +79,4 @@ Text From_Ansi(std::string_view bytes) {
   return text;
 }
 
-bool Is_Ansi_Lead_Byte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 }  // namespace platform

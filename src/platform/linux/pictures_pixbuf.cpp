@@ -36,8 +36,8 @@ VORTAN_LIBRARY_TABLE(Pixbuf, "libgdk_pixbuf-2.0.so.0", VORTAN_PIXBUF_FUNCTIONS)
 namespace picture_decoding {
 namespace {
 
-// The largest raster file worth reading: an uncompressed bitmap of the largest picture.
-constexpr long long Max_Raster_File_Bytes = Max_Picture_Pixels * 4 + (1 << 20);
+using picture_checks::Max_Raster_File_Bytes;
+using picture_checks::Screen_Pixels_Per_Inch;
 
 // The formats a picture box takes; gdk-pixbuf reads many more (TIFF, icons, XPM...), and
 // none of those is a picture here whatever its name.
@@ -130,11 +130,6 @@ struct File_Descriptor {
     if (fd >= 0) close(fd);
   }
 };
-
-double Screen_Pixels_Per_Inch() {
-  double twips_per_pixel = Screen().twips_per_pixel_x;
-  return twips_per_pixel > 0 ? 1440.0 / twips_per_pixel : 96.0;
-}
 
 }  // namespace
 

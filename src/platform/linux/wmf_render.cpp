@@ -14,7 +14,7 @@
 namespace platform::picture_decoding {
 namespace {
 
-constexpr size_t Max_Metafile_Bytes = 64u << 20;
+using picture_checks::Max_Metafile_Bytes;
 using picture_checks::Is_Metafile_Header;
 using picture_checks::Metafile_Header_Bytes;
 using picture_checks::Placeable_Header_Bytes;

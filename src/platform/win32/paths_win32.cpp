@@ -4,14 +4,29 @@
 
 namespace platform::win32_paths {
 
+namespace {
+
+std::wstring Upper(std::wstring_view text) {
+  std::wstring upper;
+  for (wchar_t c : text) upper.push_back(c >= L'a' && c <= L'z' ? wchar_t(c - 32) : c);
+  return upper;
+}
+
+}  // namespace
+
 bool Names_Device(std::wstring_view path) {
-  if (path.starts_with(L"\\\\.\\")) return true;
+  // The device namespace, and the parts of the long-path one that reach pipes and devices,
+  // with either separator and in any case.
+  std::wstring head = Upper(path.substr(0, 15));
+  for (wchar_t& c : head)
+    if (c == L'/') c = L'\\';
+  if (head.starts_with(L"\\\\.\\") || head.starts_with(L"\\\\?\\GLOBALROOT") || head.starts_with(L"\\\\?\\PIPE"))
+    return true;
   size_t separator = path.find_last_of(L"\\/:");
   std::wstring_view name = separator == std::wstring_view::npos ? path : path.substr(separator + 1);
   name = name.substr(0, name.find(L'.'));
   while (!name.empty() && name.back() == L' ') name.remove_suffix(1);
-  std::wstring upper;
-  for (wchar_t c : name) upper.push_back(c >= L'a' && c <= L'z' ? wchar_t(c - 32) : c);
+  std::wstring upper = Upper(name);
   if (upper == L"CON" || upper == L"PRN" || upper == L"AUX" || upper == L"NUL" || upper == L"CONIN$" ||
       upper == L"CONOUT$")
     return true;

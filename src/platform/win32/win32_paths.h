@@ -6,7 +6,8 @@
 
 namespace platform::win32_paths {
 
-// CON, PRN, AUX, NUL, COM1-9, LPT1-9 (with any extension), and the \\.\ device space.
+// CON, PRN, AUX, NUL, COM1-9, LPT1-9 (with any extension), the \\.\ device space, and the
+// long-path space's GLOBALROOT and pipes.
 bool Names_Device(std::wstring_view path);
 bool Is_Name_Error(unsigned long error);
 bool Is_Missing(unsigned long error);

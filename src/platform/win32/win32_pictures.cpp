@@ -30,8 +30,9 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 using picture_checks::Fits_Limits;
 
-using win32_pictures::Max_Raster_File_Bytes;
-constexpr size_t Max_Metafile_Bytes = 64u << 20;
+using picture_checks::Max_Metafile_Bytes;
+using picture_checks::Max_Raster_File_Bytes;
+using picture_checks::Screen_Pixels_Per_Inch;
 
 uint16_t Le16(const unsigned char* p) { return uint16_t(picture_checks::Little_Endian(p, 2)); }
 uint32_t Le32(const unsigned char* p) { return picture_checks::Little_Endian(p, 4); }
@@ -199,7 +200,8 @@ Picture Decode_Raster(const Bytes& bytes) {
   if (!Decode_First_Frame(bytes.data(), bytes.size(), GUID_WICPixelFormat32bppPBGRA, width, height, pixels))
     return nullptr;
   auto picture = std::make_shared<Surface>(width, height);
-  for (size_t i = 0; i < pixels.size(); ++i) picture->Data()[i] = pixels[i] & 0xFFFFFF;
+  Pixel* out = picture->Data();
+  for (size_t i = 0; i < pixels.size(); ++i) out[i] = pixels[i] & 0xFFFFFF;
   return picture;
 }
 
@@ -240,11 +242,6 @@ bool Checked_Records(const Bytes& bytes, Bytes& metafile) {
   return true;
 }
 
-double Screen_Pixels_Per_Inch() {
-  double twips_per_pixel = Screen().twips_per_pixel_x;
-  return twips_per_pixel > 0 ? 1440.0 / twips_per_pixel : 96.0;
-}
-
 // A placeable file is its frame in inches times the screen's pixels per inch, rounded as
 // the runtime rounds; its window (the records' own, else the frame) maps onto that page,
 // which is white, as metafile viewers show it. A metafile without the placeable header has
@@ -277,7 +274,8 @@ Picture Decode_Metafile(const Bytes& bytes, double pixels_per_inch) {
     GdiFlush();
     auto surface = std::make_shared<Surface>(width, height);
     const uint32_t* in = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) surface->Data()[i] = in[i] & 0xFFFFFF;
+    Pixel* out = surface->Data();
+    for (size_t i = 0; i < size_t(width) * size_t(height); ++i) out[i] = in[i] & 0xFFFFFF;
     picture = surface;
     SelectObject(dc, old);
   }
@@ -311,18 +309,11 @@ class File_Handle {
   HANDLE handle_;
 };
 
-// Device names and the device namespace reach pipes and devices, never a picture file.
-bool Names_A_Device(const std::wstring& name) {
-  auto starts = [&](const wchar_t* prefix) { return name.rfind(prefix, 0) == 0; };
-  return win32_paths::Names_Device(name) || starts(L"//./") || starts(L"\\\\?\\GLOBALROOT") ||
-         starts(L"\\\\?\\pipe") || starts(L"\\\\?\\PIPE");
-}
-
 // The named file, open for reading once it has proved a disk file of a picture's size.
 HANDLE Open_Picture_File(Text_View path) {
   std::wstring name = Wide(path);
   if (name.empty()) Raise(Err_File_Not_Found);
-  if (Names_A_Device(name)) Raise(Err_Invalid_Picture);
+  if (win32_paths::Names_Device(name)) Raise(Err_Invalid_Picture);
   WIN32_FILE_ATTRIBUTE_DATA named{};
   if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &named))
     Raise(GetLastError() == ERROR_ACCESS_DENIED ? Err_Permission_Denied : Err_File_Not_Found);

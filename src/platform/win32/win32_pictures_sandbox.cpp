@@ -5,6 +5,7 @@
 #define UNICODE
 #endif
 // The layer's headers come first: Windows' own define some of the same names as macros.
+#include "../common/picture_checks.h"
 #include "../common/picture_wire.h"
 #include "win32_pictures_sandbox.h"
 #include <windows.h>
@@ -23,7 +24,7 @@ constexpr wchar_t Decoder_Switch[] = L"--vortan-decode-picture";
 constexpr DWORD Pipe_Bytes = 1 << 20;
 // The decoder holds the whole file besides what decoding it takes.
 constexpr unsigned long long Decoder_Memory_Bytes =
-    picture_wire::Decoder_Memory_Bytes + (unsigned long long)Max_Raster_File_Bytes;
+    picture_wire::Decoder_Memory_Bytes + (unsigned long long)picture_checks::Max_Raster_File_Bytes;
 // Once the pipe has ended the decoder is only exiting; on a loaded system that can take more
 // than a second, and a whole picture is not thrown away for it: the decode's own bound.
 constexpr DWORD Exit_Wait_Ms = Picture_Decode_Seconds * 1000;

@@ -6,9 +6,6 @@
 
 namespace platform::win32_pictures {
 
-// The largest raster file worth reading: an uncompressed bitmap of the largest picture.
-constexpr long long Max_Raster_File_Bytes = Max_Picture_Pixels * 4 + (1 << 20);
-
 // Decodes the open picture file (a HANDLE, read from its start) in this process.
 // `pixels_per_inch` sizes metafiles. Nothing when it is not a picture within the limits.
 Picture Decode_File(void* file, double pixels_per_inch);  // win32_pictures.cpp

@@ -84,6 +84,8 @@ TEST(Win32_Files, OnlyFilesOnADiskOpenAndDevicesNeverDo) {
                         {folder.Text_Of("dir.mp3"), platform::Err_Path_Access},
                         {u"NUL", platform::Err_Path_Access}, {folder.Text_Of("con.mp3"), platform::Err_Path_Access},
                         {u"COM1", platform::Err_Path_Access}, {u"\\\\.\\pipe\\x", platform::Err_Path_Access},
+                        {u"\\\\?\\PiPe\\x", platform::Err_Path_Access}, {u"//./pipe/x", platform::Err_Path_Access},
+                        {u"\\\\?\\globalroot\\Device\\Null", platform::Err_Path_Access},
                         {u"", platform::Err_Bad_File_Name}}) {
     platform::Input_File other;
     EXPECT_EQ(Error_Of([&] { other.Open(c.path); }), c.error) << platform::To_Utf8(c.path);
