@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "platform/pictures.h"
 #include "support/fake_program.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 namespace vortan::testing {
@@ -17,12 +18,7 @@ using platform::Picture;
 class Linux_Loader : public Fake_Program {
  protected:
   int Failure(const std::string& name, const Bytes& bytes) {
-    try {
-      platform::Load_Picture(platform::From_Utf8(folder.Write(name, bytes)));
-    } catch (const platform::Run_Time_Error& error) {
-      return error.Number();
-    }
-    return 0;
+    return Error_Of([&] { platform::Load_Picture(platform::From_Utf8(folder.Write(name, bytes))); });
   }
   Temp_Folder folder;
 };
@@ -42,12 +38,7 @@ TEST_F(Linux_Loader, DecoderThatNeverFinishesIsAFailedLoadAtTheDeadline) {
 
 TEST_F(Linux_Loader, MissingFilesFoldersAndDevicesAreNotPictures) {
   auto error_of = [](const std::string& path) {
-    try {
-      platform::Load_Picture(platform::From_Utf8(path));
-    } catch (const platform::Run_Time_Error& error) {
-      return error.Number();
-    }
-    return 0;
+    return Error_Of([&] { platform::Load_Picture(platform::From_Utf8(path)); });
   };
   EXPECT_EQ(error_of(folder.Path_Of("missing.jpg")), platform::Err_File_Not_Found);
   EXPECT_EQ(error_of(""), platform::Err_File_Not_Found);

@@ -4,6 +4,7 @@
 #include "pictures/picture_files.h"
 #include "platform/errors.h"
 #include "platform/pictures.h"
+#include "support/error_of.h"
 #include "support/fake_program.h"
 
 namespace vortan::testing {
@@ -18,12 +19,7 @@ class Loader : public Fake_Program {
   }
   // The error number a load raises, 0 when it loads.
   int Failure(const std::string& name, const Bytes& bytes) {
-    try {
-      Load(name, bytes);
-    } catch (const platform::Run_Time_Error& error) {
-      return error.Number();
-    }
-    return 0;
+    return Error_Of([&] { Load(name, bytes); });
   }
   Temp_Folder folder;
 };

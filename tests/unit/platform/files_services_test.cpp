@@ -10,20 +10,13 @@
 #include "support/temp_folder.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "support/error_of.h"
 
 using namespace platform;
+using vortan::testing::Error_Of;
 using vortan::testing::Temp_Folder;
 
 namespace {
-
-int Error_Of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Run_Time_Error& error) {
-    return error.Number();
-  }
-  return 0;
-}
 
 std::vector<Text> All_Names(Dir_Search& search, const Text& pattern, int filter) {
   std::vector<Text> names;

@@ -3,6 +3,7 @@
 #include "pictures/picture_files.h"
 #include "platform/errors.h"
 #include "platform/pictures.h"
+#include "support/error_of.h"
 #include "support/fake_program.h"
 #include <windows.h>
 
@@ -18,12 +19,7 @@ class Win32_Loader : public Fake_Program {
   }
   // The error number a load raises, 0 when it loads.
   static int Failure_Of(const platform::Text& path) {
-    try {
-      platform::Load_Picture(path);
-    } catch (const platform::Run_Time_Error& error) {
-      return error.Number();
-    }
-    return 0;
+    return Error_Of([&] { platform::Load_Picture(path); });
   }
   int Failure(const std::string& name, const Bytes& bytes) {
     return Failure_Of(platform::From_Utf8(folder.Write(name, bytes)));

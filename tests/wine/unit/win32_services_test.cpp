@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/win32/win32_system.h"
+#include "support/error_of.h"
 #include "support/temp_folder.h"
 
 namespace vortan::testing {
@@ -18,15 +19,6 @@ using platform::Text;
 
 void Set_Attributes(const Temp_Folder& folder, const std::string& name, DWORD attributes) {
   ASSERT_TRUE(SetFileAttributesW(Temp_Folder::Native(folder.Path_Of(name)).c_str(), attributes));
-}
-
-int Error_Of(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const platform::Run_Time_Error& error) {
-    return error.Number();
-  }
-  return 0;
 }
 
 std::set<Text> Listed(const Temp_Folder& folder, const char16_t* pattern, int filter) {
