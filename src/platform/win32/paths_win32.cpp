@@ -1,4 +1,4 @@
-// The device names and the path errors of the Windows file services.
+// The device names, the program's own path and the path errors of the Windows file services.
 #include "win32_paths.h"
 #include <windows.h>
 
@@ -32,6 +32,16 @@ bool Names_Device(std::wstring_view path) {
     return true;
   return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
          upper[3] <= L'9';
+}
+
+std::wstring Program_Path() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD got = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (got == 0) return {};
+    if (got < path.size()) return path.substr(0, got);
+    path.resize(path.size() * 2);
+  }
 }
 
 bool Is_Name_Error(unsigned long error) {

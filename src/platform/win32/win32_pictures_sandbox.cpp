@@ -7,6 +7,7 @@
 // The layer's headers come first: Windows' own define some of the same names as macros.
 #include "../common/picture_checks.h"
 #include "../common/picture_wire.h"
+#include "win32_paths.h"
 #include "win32_pictures_sandbox.h"
 #include <windows.h>
 #include <shellapi.h>
@@ -53,16 +54,6 @@ class Handle {
 
 // ---- the parent's side ----
 
-std::wstring Program_Path() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD got = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (got == 0) return {};
-    if (got < path.size()) return path.substr(0, got);
-    path.resize(path.size() * 2);
-  }
-}
-
 bool Confine(HANDLE job) {
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags =
@@ -101,7 +92,7 @@ std::wstring Pixels_Per_Inch_Argument(double pixels_per_inch) {
 // The decoder, started suspended and let go only once it is in the job; its standard input
 // is the picture file and its standard output the pipe, and it inherits nothing else.
 Handle Start_Decoder(HANDLE job, HANDLE file, HANDLE pipe, double pixels_per_inch) {
-  std::wstring program = Program_Path();
+  std::wstring program = win32_paths::Program_Path();
   Handle input;
   HANDLE duplicate = nullptr;
   if (program.empty() ||

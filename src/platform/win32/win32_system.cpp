@@ -1,6 +1,7 @@
 // The system services of the Windows backend. The 9x password libraries are loaded only
 // when called, so the program starts on systems that have none.
 #include "../system_services.h"
+#include "win32_paths.h"
 #include "win32_system.h"
 #include <windows.h>
 #include <string>
@@ -34,16 +35,8 @@ Text Arguments_Of(const wchar_t* command_line) {
 }
 
 Text Program_Folder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
-    if (length == 0) return u".";
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
+  std::wstring path = win32_paths::Program_Path();
+  if (path.empty()) return u".";
   size_t separator = path.find_last_of(L"\\/");
   if (separator == std::wstring::npos) return u".";
   // A drive's root keeps its separator: "C:\".
