@@ -14,7 +14,7 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${VORTAN_WINE_DIR}/run.sh)
 # lives beside the Linux services.
 file(GLOB win32_services CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 list(FILTER win32_services INCLUDE REGEX "/(files|codepage|profile_store|paths|pages)_[^/]*\\.cpp$|/win32_pictures[a-z_]*\\.cpp$")
-add_library(vortan_platform_win32_services STATIC ${win32_services} src/platform/linux/mci_channel.cpp)
+add_library(vortan_platform_win32_services STATIC ${win32_services})
 target_link_libraries(vortan_platform_win32_services PUBLIC vortan_platform_common
   windowscodecs ole32 oleaut32 uuid gdi32 shell32)
 # The shared layer calls back into the system's parts (profile store, code page).

@@ -16,7 +16,7 @@
 #include <thread>
 #include "mci_devices.h"
 #include "dynamic_library.h"
-#include "mci_errors.h"
+#include "../common/mci_errors.h"
 
 namespace platform::mci {
 namespace {

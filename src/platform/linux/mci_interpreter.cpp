@@ -5,7 +5,7 @@
 #include "audio_output.h"
 #include "../codepage.h"
 #include "mci_devices.h"
-#include "mci_errors.h"
+#include "../common/mci_errors.h"
 #include "mci_linux.h"
 
 namespace platform {

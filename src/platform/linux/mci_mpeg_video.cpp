@@ -1,7 +1,7 @@
 // The "MPEGVideo" device: one MPEG audio file played through SDL2_mixer's music slot, which
 // streams it. Positions are in milliseconds.
 #include "mci_devices.h"
-#include "mci_errors.h"
+#include "../common/mci_errors.h"
 #include "sdl_library.h"
 #include "sound_content.h"
 
