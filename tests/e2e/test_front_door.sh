@@ -24,13 +24,7 @@ write_settings "画像のﾌｫﾙﾀﾞ=" "北上する速さ= 25"
 cp "$(dirname "$VORTAN")/Vortan.ini" "$WORK/before.ini"
 start_vortan --folder "$WORK/pictures" --fit /s
 wait_window Vortan_Main >/dev/null || fail "no saver window"
-for _ in $(seq 30); do  # the first frame follows the window's first expose
-  shot "$WORK/now.png"
-  IFS=, read -r r g b <<<"$(pixel "$WORK/now.png" 12 12)"
-  [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && break
-  sleep 0.1
-done
-[ "$r" -gt 180 ] && [ "$g" -lt 60 ] || fail "the saver did not show the folder given by --folder ($r,$g,$b)"
+wait_for_red_at 12 12 || fail "the saver did not show the folder given by --folder ($r,$g,$b)"
 xdotool key q
 [ "$(wait_exit 3)" = 0 ] || fail "the saver did not end"
 cmp -s "$WORK/before.ini" "$(dirname "$VORTAN")/Vortan.ini" || fail "the run's settings changed Vortan.ini"

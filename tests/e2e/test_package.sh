@@ -60,14 +60,7 @@ as_user /usr/bin/vortan /s >"$WORK/saver.log" 2>&1 &
 saver=$!
 PIDS+=($saver)
 wait_window Vortan_Main >/dev/null || fail "no saver for the user"
-# The first frame follows the window's first expose: looked for over a few seconds.
-for _ in $(seq 50); do
-  shot "$WORK/saver.png"
-  IFS=, read -r r g b <<<"$(pixel "$WORK/saver.png" 12 12)"
-  [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && break
-  sleep 0.1
-done
-[ "$r" -gt 180 ] && [ "$g" -lt 60 ] || fail "the saver did not show the folder of the user's settings ($r,$g,$b)"
+wait_for_red_at 12 12 || fail "the saver did not show the folder of the user's settings ($r,$g,$b)"
 xdotool key q
 for _ in $(seq 60); do kill -0 "$saver" 2>/dev/null || break; sleep 0.05; done
 pass "the saver reads the user's settings file"
