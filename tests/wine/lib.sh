@@ -49,6 +49,9 @@ wine_session_start() {
   wineboot </dev/null >/dev/null 2>&1
   wine "$VORTAN_WINE_DIR/vortan_wine_helper.exe" keep </dev/null >/dev/null 2>&1 &
   WINE_KEEPER_PID=$!
+  # The keeper's window starts Wine's desktop process; until it runs, the first test to open
+  # a window would start it instead, and it would hold that test's pipes open to the end.
+  for _ in $(seq 300); do pgrep -f 'explorer.exe /desktop' >/dev/null && break; sleep 0.05; done
   export VORTAN_WINE_SESSION=1
   WINE_SESSION_OWNED=1
 }
@@ -72,21 +75,29 @@ if [ "${WINE_LIB_SESSION_ONLY:-}" = "" ] && [ $# -ge 2 ]; then
   HELPER="$VORTAN_WINE_DIR/vortan_wine_helper.exe"
 
   # Starts Vortan.scr under Wine in the background; its exit status lands in $WORK/status.
+  # The program itself is killed with the test: the display and wineserver outlive the test,
+  # and a saver left on them would cover the screen of every test after it.
   start_vortan() {
-    rm -f "$WORK/status"
-    ( wine "$VORTAN" "$@" </dev/null >"$WORK/out.log" 2>&1; echo $? >"$WORK/status" ) &
+    rm -f "$WORK/status" "$WORK/program.pid"
+    ( wine "$VORTAN" "$@" </dev/null >"$WORK/out.log" 2>&1 &
+      echo $! >"$WORK/program.pid"
+      wait $!
+      echo $? >"$WORK/status" ) &
     VORTAN_RUNNER=$!
     PIDS+=($VORTAN_RUNNER)
+    for _ in $(seq 100); do [ -s "$WORK/program.pid" ] && break; sleep 0.01; done
+    PIDS+=("$(cat "$WORK/program.pid")")
   }
   # A helper program in the background (see wine_helper.cpp).
   start_helper() {
     wine "$HELPER" "$@" </dev/null >/dev/null 2>&1 &
     PIDS+=($!)
   }
-  # Waits for a viewable window with this title; prints its X id.
+  # Waits for a viewable window with this title; prints its X id. Generous by default: Wine
+  # starts slowly on a loaded machine, and the saver's window follows its first picture.
   wait_window() {
     local id
-    id=$(timeout "${2:-10}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    id=$(timeout "${2:-30}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
     [ -n "$id" ] && echo "$id"
   }
   # A private copy of the program, so that its settings file beside it is the test's own.

@@ -7,7 +7,8 @@ mkdir -p "$WORK/pictures"
 "$IM_CONVERT" -size 800x600 xc:'#E01010' BMP3:"$WORK/pictures/a.bmp"
 write_settings "画像ﾁｪﾝｼﾞ= 0" "画像のｻｲｽﾞ= 1" "画像のﾌｫﾙﾀﾞ=Z:${WORK//\//\\}\\pictures" "北上する速さ= 100"
 
-decoders() { pgrep -fc -- "--vortan-decode-picture" || true; }
+# This test's own decoders: the unit tests may be running theirs at the same time.
+decoders() { pgrep -fc -- "$(basename "$WORK").*--vortan-decode-picture" || true; }
 is_red() { IFS=, read -r r g b <<<"$1"; [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && [ "$b" -lt 60 ]; }
 
 start_vortan /s

@@ -36,5 +36,6 @@ file(GLOB wine_scripts CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/wine/test_*
 foreach(script IN LISTS wine_scripts)
   get_filename_component(name "${script}" NAME_WE)
   add_test(NAME wine.${name} COMMAND bash ${script} $<TARGET_FILE:vortan> ${VORTAN_WINE_DIR})
-  set_tests_properties(wine.${name} PROPERTIES LABELS e2e TIMEOUT 120 RESOURCE_LOCK wine_display)
+  # Alone: their waits and timings are the program's, not those of a machine busy with other tests.
+  set_tests_properties(wine.${name} PROPERTIES LABELS e2e TIMEOUT 120 RUN_SERIAL ON)
 endforeach()
