@@ -104,21 +104,12 @@ void Input_File::Open(Text_View path) {
   if (Is_Open()) Raise(Err_File_Already_Open);
   std::wstring native = Native_Path(path);
   if (native.empty()) Raise(Err_Bad_File_Name);
-  // Devices are refused by name before anything opens them: opening one may act on it.
-  if (win32_paths::Names_Device(native)) Raise(Err_Path_Access);
-  DWORD attributes = GetFileAttributesW(native.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    DWORD error = GetLastError();
+  unsigned long error;
+  HANDLE file = win32_paths::Open_Disk_File(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                            FILE_ATTRIBUTE_NORMAL, error);
+  if (file == INVALID_HANDLE_VALUE) {
     if (Is_Name_Error(error)) Raise(Err_Bad_File_Name);
     Raise(Is_Missing(error) ? Err_File_Not_Found : Err_Path_Access);
-  }
-  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) Raise(Err_Path_Access);
-  HANDLE file = CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) Raise(Is_Missing(GetLastError()) ? Err_File_Not_Found : Err_Path_Access);
-  if (GetFileType(file) != FILE_TYPE_DISK) {
-    CloseHandle(file);
-    Raise(Err_Path_Access);
   }
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
   if (fd < 0) {

@@ -1,4 +1,5 @@
-// The device names, the program's own path and the path errors of the Windows file services.
+// The device names, opening disk files, the program's own path and the path errors of the
+// Windows file services.
 #include "win32_paths.h"
 #include <windows.h>
 
@@ -32,6 +33,29 @@ bool Names_Device(std::wstring_view path) {
     return true;
   return upper.size() == 4 && (upper.starts_with(L"COM") || upper.starts_with(L"LPT")) && upper[3] >= L'1' &&
          upper[3] <= L'9';
+}
+
+void* Open_Disk_File(const std::wstring& path, unsigned long access, unsigned long share, unsigned long flags,
+                     unsigned long& error) {
+  error = Error_Not_A_Disk_File;
+  if (Names_Device(path)) return INVALID_HANDLE_VALUE;
+  DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    error = GetLastError();
+    return INVALID_HANDLE_VALUE;
+  }
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) return INVALID_HANDLE_VALUE;
+  HANDLE file = CreateFileW(path.c_str(), access, share, nullptr, OPEN_EXISTING, flags, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = GetLastError();
+    return file;
+  }
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    return INVALID_HANDLE_VALUE;
+  }
+  error = ERROR_SUCCESS;
+  return file;
 }
 
 std::wstring Program_Path() {

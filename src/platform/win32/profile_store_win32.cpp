@@ -32,22 +32,7 @@ std::wstring In_Folder(const Place& place, const std::wstring& name) {
 
 // A file on a disk, opened for reading or only for its attributes; none for anything else.
 HANDLE Open_Regular(const std::wstring& path, DWORD access, DWORD& error) {
-  error = ERROR_SUCCESS;
-  if (win32_paths::Names_Device(path)) {
-    error = ERROR_ACCESS_DENIED;
-    return INVALID_HANDLE_VALUE;
-  }
-  HANDLE file = CreateFileW(path.c_str(), access, Share_All, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = GetLastError();
-    return file;
-  }
-  if (GetFileType(file) != FILE_TYPE_DISK) {
-    CloseHandle(file);
-    error = ERROR_ACCESS_DENIED;
-    return INVALID_HANDLE_VALUE;
-  }
-  return file;
+  return win32_paths::Open_Disk_File(path, access, Share_All, FILE_ATTRIBUTE_NORMAL, error);
 }
 
 std::optional<File_Version> Version_From(HANDLE file) {

@@ -313,18 +313,15 @@ class File_Handle {
 HANDLE Open_Picture_File(Text_View path) {
   std::wstring name = Wide(path);
   if (name.empty()) Raise(Err_File_Not_Found);
-  if (win32_paths::Names_Device(name)) Raise(Err_Invalid_Picture);
-  WIN32_FILE_ATTRIBUTE_DATA named{};
-  if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &named))
-    Raise(GetLastError() == ERROR_ACCESS_DENIED ? Err_Permission_Denied : Err_File_Not_Found);
-  if (named.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) Raise(Err_Invalid_Picture);
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE)
-    Raise(GetLastError() == ERROR_ACCESS_DENIED ? Err_Permission_Denied : Err_File_Not_Found);
+  unsigned long error;
+  HANDLE file = win32_paths::Open_Disk_File(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                            FILE_FLAG_SEQUENTIAL_SCAN, error);
+  if (file == INVALID_HANDLE_VALUE) {
+    if (error == win32_paths::Error_Not_A_Disk_File) Raise(Err_Invalid_Picture);
+    Raise(error == ERROR_ACCESS_DENIED ? Err_Permission_Denied : Err_File_Not_Found);
+  }
   LARGE_INTEGER size{};
-  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart == 0 ||
-      size.QuadPart > Max_Raster_File_Bytes) {
+  if (!GetFileSizeEx(file, &size) || size.QuadPart == 0 || size.QuadPart > Max_Raster_File_Bytes) {
     CloseHandle(file);
     Raise(Err_Invalid_Picture);
   }
