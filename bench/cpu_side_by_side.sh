@@ -18,9 +18,7 @@ vortan="$(readlink -f "${1:?path to vortan}")"
 rounds=${2:-5} seconds=${3:-5}
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 hacks=/usr/libexec/xscreensaver
-work="$(mktemp -d)"
-xvfb=""
-trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+source "$here/lib.sh"
 
 c++ -O2 -o "$work/x_watch" "$here/side_by_side/x_watch.cpp" -lX11 -lXdamage -lXfixes -lXtst ||
   { echo "cannot build the watcher (libxdamage-dev, libxtst-dev?)" >&2; exit 1; }
@@ -39,16 +37,9 @@ texture() {  # a colour plasma with some structure, made small and scaled up
 }
 
 start_xvfb() {
-  local size=$1 n=170
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.02; done
-  "$watch" texture "$(texture "$size")"
+  bench_display "$1" 170
+  "$watch" texture "$(texture "$1")"
 }
-
-stop_xvfb() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; xvfb=""; }
 
 cpu_ns() {  # time on a CPU of every thread of a process, in ns
   local total=0 t
@@ -76,13 +67,13 @@ run() {
   wait "$watcher"
   first=$(( ($(cat "$work/first") - start) / 1000000 ))
   sleep 2
-  own0=$(cpu_ns "$pid") x0=$(cpu_ns "$xvfb")
+  own0=$(cpu_ns "$pid") x0=$(cpu_ns "$bench_xvfb")
   frames=$("$watch" count "$seconds")
-  own1=$(cpu_ns "$pid") x1=$(cpu_ns "$xvfb")
+  own1=$(cpu_ns "$pid") x1=$(cpu_ns "$bench_xvfb")
   rss=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
   case $program in vortan | other) key=$("$watch" key "$pid") ;; *) kill "$pid" ;; esac
   wait "$pid" 2>/dev/null
-  stop_xvfb
+  bench_display_stop
   awk -v o=$((own1 - own0)) -v x=$((x1 - x0)) -v f="$frames" -v s="$seconds" \
       -v first="$first" -v key="$key" -v rss="$rss" \
     'BEGIN { printf "%.2f %.2f %.1f %d %s %s\n", o / s / 1e7, x / s / 1e7, f / s, first, key, rss }'

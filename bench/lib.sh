@@ -1,14 +1,42 @@
-# Shared steps of the benchmark scripts: a virtual display of their own for the run.
-# Usage: source bench/lib.sh; bench_display WIDTHxHEIGHT FIRST_NUMBER (sets DISPLAY, $work).
+# Shared steps of the benchmark scripts: a virtual display of their own for the run, and the
+# key-to-exit timing. Usage: source bench/lib.sh; bench_display WIDTHxHEIGHT FIRST_NUMBER
+# (sets DISPLAY and $bench_xvfb; $work is the run's scratch folder).
 work=$(mktemp -d)
 bench_xvfb=""
 trap '[ -n "$bench_xvfb" ] && kill "$bench_xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
 bench_display() {
   local size=$1 n=$2
-  while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
   bench_xvfb=$!
   export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.02; done
+}
+
+bench_display_stop() {
+  [ -n "$bench_xvfb" ] && { kill "$bench_xvfb" 2>/dev/null; wait "$bench_xvfb" 2>/dev/null; }
+  bench_xvfb=""
+}
+
+# Times from a key press to the end of the saver over $1 runs of "$2 /s": each run presses
+# the key once the window shows and the command $3 (given the saver's pid) has returned.
+# Prints the median, mean and worst, introduced by $4.
+bench_key_to_exit() {
+  local runs=$1 program=$2 ready=$3 label=$4 pid start times=()
+  for _ in $(seq "$runs"); do
+    "$program" /s >/dev/null 2>&1 &
+    pid=$!
+    until xdotool search --onlyvisible --name '^Vortan_Main$' >/dev/null 2>&1; do sleep 0.02; done
+    "$ready" "$pid"
+    start=$(date +%s%N)
+    xdotool key space
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.001; done
+    times+=($(( ($(date +%s%N) - start) / 1000 )))
+    wait "$pid" 2>/dev/null
+  done
+  printf '%s\n' "${times[@]}" | sort -n | awk -v label="$label" '
+    { t[NR] = $1; sum += $1 }
+    END { printf "%s: median %.1f ms, mean %.1f ms, worst %.1f ms (%d runs)\n",
+          label, t[int((NR + 1) / 2)] / 1000, sum / NR / 1000, t[NR] / 1000, NR }'
 }
