@@ -100,6 +100,14 @@ if [ "${WINE_LIB_SESSION_ONLY:-}" = "" ] && [ $# -ge 2 ]; then
     id=$(timeout "${2:-30}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
     [ -n "$id" ] && echo "$id"
   }
+  # The screen position of the settings dialog's client area (549 x 513) in the native
+  # window $1: the system's frame lies evenly round it, the caption above. Prints "x y".
+  dialog_client_origin() {
+    local x y w h
+    read -r x y w h < <(xdotool getwindowgeometry "$1" |
+      awk '/Position/{split($2,p,",")} /Geometry/{split($2,g,"x")} END{print p[1], p[2], g[1], g[2]}')
+    echo "$(( x + (w - 549) / 2 )) $(( y + h - 513 - (w - 549) / 2 ))"
+  }
   # A private copy of the program, so that its settings file beside it is the test's own.
   use_private_copy() {
     mkdir -p "$WORK/program"

@@ -7,11 +7,8 @@ dialog=$(wait_window 'Vortanの設定') || fail "no settings dialog"
 sleep 0.6  # the opening zoom
 shot "$WORK/dialog.png"
 cp "$WORK/dialog.png" "${E2E_SHOTS:-$WORK}/wine_dialog.png" 2>/dev/null
-# The client area is 549 x 513; the system's frame lies round it, the caption above.
-read -r x y w h < <(xdotool getwindowgeometry "$dialog" |
-  awk '/Position/{split($2,p,",")} /Geometry/{split($2,g,"x")} END{print p[1], p[2], g[1], g[2]}')
-left=$(( x + (w - 549) / 2 )) top=$(( y + h - 513 - (w - 549) / 2 ))
-pass "dialog shows (window ${w}x${h} at $x,$y)"
+read -r left top < <(dialog_client_origin "$dialog")
+pass "dialog shows (client area at $left,$top)"
 click_client() { xdotool mousemove $((left + $1)) $((top + $2)) sleep 0.1 click 1; sleep 0.4; }
 click_client 390 82   # ﾗﾝﾀﾞﾑ
 click_client 388 342  # 設定

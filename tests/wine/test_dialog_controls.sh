@@ -14,11 +14,7 @@ write_settings "画像のﾌｫﾙﾀﾞ=Z:${pictures//\//\\}" "BGM区分= 1" "B
 start_vortan /c
 dialog=$(wait_window 'Vortanの設定') || fail "no settings dialog"
 sleep 0.6  # the opening zoom
-# The client area (549 x 513) within the native frame.
-read -r wx wy ww wh < <(xdotool getwindowgeometry "$dialog" |
-  awk '/Position/{split($2,p,",")} /Geometry/{split($2,g,"x")} END{print p[1], p[2], g[1], g[2]}')
-border=$(( (ww - 549) / 2 ))
-cx=$(( wx + border )) cy=$(( wy + wh - 513 - border ))
+read -r cx cy < <(dialog_client_origin "$dialog")
 click() { xdotool mousemove $((cx + $1)) $((cy + $2)) sleep 0.1 click 1; sleep 0.3; }
 
 # The list (files panel 12,12 + 12,68, inside its border): its first entry previews.
