@@ -22,9 +22,18 @@ for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 /usr/bin/convert -seed 3 -size 1280x800 plasma:fractal -blur 0x6 -auto-level \
   -fill '#ffffffc0' -draw 'roundrectangle 80,80 560,420 12,12' \
   -fill '#20304080' -draw 'roundrectangle 700,300 1180,700 12,12' "$work/desktop.png"
-display -immutable -title desktop -geometry +0+0 "$work/desktop.png" &
-desktop=$!
-sleep 1
+# A server still starting may refuse the viewer's connection for a moment: it then ends at
+# once and is started again.
+for _ in 1 2 3 4 5; do
+  display -immutable -title desktop -geometry +0+0 "$work/desktop.png" 2>/dev/null &
+  desktop=$!
+  for _ in $(seq 200); do
+    xdotool search --onlyvisible --name '^desktop$' >/dev/null 2>&1 || ! kill -0 "$desktop" 2>/dev/null && break
+    sleep 0.05
+  done
+  kill -0 "$desktop" 2>/dev/null && break
+done
+sleep 0.5
 "$root/build/vortan" /s &
 saver=$!
 sleep 8
