@@ -10,8 +10,8 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/tests/wine/run.sh.in ${VORTAN_WINE_DI
                                 WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VORTAN_WINE_DIR}/run.sh)
 
-# The services that need no display. The multimedia entry points are portable code that
-# lives beside the Linux services.
+# The services that need no display. The multimedia entry points come with the layer's
+# shared code.
 file(GLOB win32_services CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 list(FILTER win32_services INCLUDE REGEX "/(files|codepage|profile_store|paths|pages)_[^/]*\\.cpp$|/win32_pictures[a-z_]*\\.cpp$")
 add_library(vortan_platform_win32_services STATIC ${win32_services})

@@ -9,8 +9,6 @@
 namespace platform::picture_checks {
 namespace {
 
-uint32_t Le(const unsigned char* p, int bytes) { return Little_Endian(p, bytes); }
-
 // An 8- or 4-bit run-length bitmap is whole when its stream reaches the end-of-bitmap
 // escape, or has ended as many lines as the picture has.
 bool Rle_Is_Complete(const unsigned char* data, size_t size, size_t at, long long lines, bool four_bit) {
@@ -67,16 +65,16 @@ bool Jpeg_Size(const unsigned char* data, size_t n, long long& width, long long&
 
 bool Announced_Size(const unsigned char* data, size_t n, long long& width, long long& height) {
   if (n >= 26 && data[0] == 'B' && data[1] == 'M') {
-    if (Le(data + 14, 4) == 12) {
-      width = Le(data + 18, 2), height = Le(data + 20, 2);
+    if (Le32(data + 14) == 12) {
+      width = Le16(data + 18), height = Le16(data + 20);
     } else {
-      width = int32_t(Le(data + 18, 4)), height = int32_t(Le(data + 22, 4));
+      width = int32_t(Le32(data + 18)), height = int32_t(Le32(data + 22));
       if (height < 0) height = -height;
     }
     return true;
   }
   if (n >= 10 && std::memcmp(data, "GIF8", 4) == 0) {
-    width = Le(data + 6, 2), height = Le(data + 8, 2);
+    width = Le16(data + 6), height = Le16(data + 8);
     return true;
   }
   if (n >= 24 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
@@ -121,15 +119,15 @@ bool Jpeg_Is_Complete(const unsigned char* data, size_t n) {
 
 Bmp_Check Check_Bmp(const unsigned char* head, size_t got, long long file_size) {
   if (got < 26) return Bmp_Check::Damaged;
-  uint32_t pixels_at = Le(&head[10], 4), header = Le(&head[14], 4);
+  uint32_t pixels_at = Le32(&head[10]), header = Le32(&head[14]);
   long long width, height;
   unsigned bits, compression = 0;
   if (header != 12 && got < 54) return Bmp_Check::Damaged;
   if (header == 12) {
-    width = Le(&head[18], 2), height = Le(&head[20], 2), bits = Le(&head[24], 2);
+    width = Le16(&head[18]), height = Le16(&head[20]), bits = Le16(&head[24]);
   } else {
-    width = int32_t(Le(&head[18], 4)), height = int32_t(Le(&head[22], 4));
-    bits = Le(&head[28], 2), compression = Le(&head[30], 4);
+    width = int32_t(Le32(&head[18])), height = int32_t(Le32(&head[22]));
+    bits = Le16(&head[28]), compression = Le32(&head[30]);
   }
   height = height < 0 ? -height : height;
   if (compression == 1 || compression == 2) {

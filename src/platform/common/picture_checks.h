@@ -35,6 +35,8 @@ Bmp_Check Check_Bmp(const unsigned char* data, size_t size, long long file_size)
 
 // A little-endian number of `bytes` bytes (at most 4) at p.
 uint32_t Little_Endian(const unsigned char* p, int bytes);
+inline uint16_t Le16(const unsigned char* p) { return uint16_t(Little_Endian(p, 2)); }
+inline uint32_t Le32(const unsigned char* p) { return Little_Endian(p, 4); }
 
 // Windows metafiles: the optional placeable header, then the standard one.
 constexpr uint32_t Placeable_Key = 0x9AC6CDD7;

@@ -29,9 +29,9 @@ constexpr double Device_Units_Per_Inch = 72;
 
 VORTAN_LIBRARY_TABLE(Wmf, "libwmf-0.2.so.7", VORTAN_WMF_FUNCTIONS)
 
-uint16_t Le16(const unsigned char* p) { return uint16_t(picture_checks::Little_Endian(p, 2)); }
+using picture_checks::Le16;
+using picture_checks::Le32;
 int16_t Le16s(const unsigned char* p) { return int16_t(Le16(p)); }
-uint32_t Le32(const unsigned char* p) { return picture_checks::Little_Endian(p, 4); }
 
 struct Layout {
   bool placeable = false;

@@ -34,8 +34,8 @@ using picture_checks::Max_Metafile_Bytes;
 using picture_checks::Max_Raster_File_Bytes;
 using picture_checks::Screen_Pixels_Per_Inch;
 
-uint16_t Le16(const unsigned char* p) { return uint16_t(picture_checks::Little_Endian(p, 2)); }
-uint32_t Le32(const unsigned char* p) { return picture_checks::Little_Endian(p, 4); }
+using picture_checks::Le16;
+using picture_checks::Le32;
 
 bool Starts(const Bytes& bytes, std::initializer_list<unsigned char> head) {
   return bytes.size() >= head.size() && std::equal(head.begin(), head.end(), bytes.begin());
