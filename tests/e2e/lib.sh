@@ -112,12 +112,12 @@ pixel() {
   "$IM_CONVERT" "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 # Waits (about 5 s) for the screen to show red at ($1, $2): the first frame follows the
-# window's first expose. The last colour seen lands in r, g and b.
+# window's first expose. The last colour seen lands in r, g and b, its shot in $WORK/red.png.
 wait_for_red_at() {
   for _ in $(seq 50); do
     shot "$WORK/red.png"
     IFS=, read -r r g b <<<"$(pixel "$WORK/red.png" "$1" "$2")"
-    [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && return 0
+    [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && [ "$b" -lt 60 ] && return 0
     sleep 0.1
   done
   return 1

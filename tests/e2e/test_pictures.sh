@@ -9,23 +9,16 @@ mkdir -p "$WORK/pictures"
 "$IM_CONVERT" -size 320x240 xc:'#1030E0' -quality 95 "$WORK/pictures/b.jpg"
 write_settings "画像ﾁｪﾝｼﾞ= 0" "画像のｻｲｽﾞ= 1" "画像のﾌｫﾙﾀﾞ=$WORK/pictures" "北上する速さ= 100"
 
-# Near red, near blue: "r,g,b" of a pixel far from the eye, which starts at the bottom middle.
+# "r,g,b" of a pixel far from the eye, which starts at the bottom middle; and whether it is near blue.
 colour_at_top() {
   shot "$WORK/now.png"
   pixel "$WORK/now.png" 12 12
 }
-is_red() { IFS=, read -r r g b <<<"$1"; [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && [ "$b" -lt 60 ]; }
 is_blue() { IFS=, read -r r g b <<<"$1"; [ "$b" -gt 180 ] && [ "$r" -lt 60 ] && [ "$g" -lt 90 ]; }
 
 start_vortan /s
 wait_window Vortan_Main >/dev/null || fail "no saver window"
-# The first frame follows the window's first expose; a busy machine may take a moment.
-for _ in $(seq 30); do
-  first=$(colour_at_top)
-  is_red "$first" && break
-  sleep 0.1
-done
-is_red "$first" || fail "the first picture is not on screen when the window shows ($first)"
+wait_for_red_at 12 12 || fail "the first picture is not on screen when the window shows ($r,$g,$b)"
 # The fitted picture sits inside a black frame 4 pixels wide.
 shot "$WORK/frame.png"
 frame=$(pixel "$WORK/frame.png" 1 1)

@@ -9,19 +9,11 @@ write_settings "画像ﾁｪﾝｼﾞ= 0" "画像のｻｲｽﾞ= 1" "画像の�
 
 # This test's own decoders: the unit tests may be running theirs at the same time.
 decoders() { pgrep -fc -- "$(basename "$WORK").*--vortan-decode-picture" || true; }
-is_red() { IFS=, read -r r g b <<<"$1"; [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && [ "$b" -lt 60 ]; }
 
 start_vortan /s
 wait_window Vortan_Main >/dev/null || fail "no saver window"
-top=""
-for _ in $(seq 20); do
-  shot "$WORK/now.png"
-  top=$(pixel "$WORK/now.png" 12 12)
-  is_red "$top" && break
-  sleep 0.1
-done
-is_red "$top" || fail "the picture is not on screen ($top)"
-cp "$WORK/now.png" "${E2E_SHOTS:-$WORK}/wine_pictures.png" 2>/dev/null
+wait_for_red_at 12 12 || fail "the picture is not on screen ($r,$g,$b)"
+cp "$WORK/red.png" "${E2E_SHOTS:-$WORK}/wine_pictures.png" 2>/dev/null
 pass "the user's picture, decoded by the program's own decoder process, is on screen"
 
 xdotool key space
