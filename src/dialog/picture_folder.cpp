@@ -104,7 +104,18 @@ void Vortan_P::List_1_Click() {
   Resume_Next([] { Set_Screen_Mouse_Pointer(Pointer_Hourglass); });
   Resume_Next([&] { Pic_K().Set_Visible(false); });
   Resume_Next([&] { path = Folder_Path().Caption() + Path_Separator + List_1().List(List_1().List_Index()); });
-  Resume_Next([&] { Pic_F.Set_Picture(Load_Picture(path)); });
+  bool loaded = false;
+  Resume_Next([&] {
+    Pic_F.Set_Picture(Load_Picture(path));
+    loaded = true;
+  });
+  // A file that cannot be loaded has no preview: neither the last picture nor its size
+  // stands for it. The next good one shows again.
+  if (!loaded) {
+    Resume_Next([&] { lbl_PreSize().Set_Caption(u""); });
+    Resume_Next([] { Set_Screen_Mouse_Pointer(Pointer_Default); });
+    return;
+  }
   Resume_Next([&] { width = Pic_F.Scale_Width(); });
   Resume_Next([&] { height = Pic_F.Scale_Height(); });
   Resume_Next([&] { lbl_PreSize().Set_Caption(Decimal((long long)width) + u" * " + Decimal((long long)height)); });

@@ -57,6 +57,19 @@ bool Leave_On_Error(Block&& block) {
   }
 }
 
+// A block whose run-time error goes to the caller only after `then` has run: bookkeeping
+// that a failure must not skip.
+template <class Block, class Then>
+void Pass_On_After(Block&& block, Then&& then) {
+  try {
+    std::forward<Block>(block)();
+  } catch (const Run_Time_Error&) {
+    then();
+    throw;
+  }
+  then();
+}
+
 // Passing an error to the caller needs no wrapper: the procedure simply does not catch it.
 // Ending the program is never a Run_Time_Error, so none of the above can swallow it.
 

@@ -1,6 +1,7 @@
 // The picture stage: the next picture of the order laid out in Master, and the reveal of
 // Master on Display by a line turning once round the centre.
 #include <cmath>
+#include "../platform/errors.h"
 #include "../catalogue/catalogue.h"
 #include "../platform/numbers.h"
 #include "../platform/pictures.h"
@@ -28,6 +29,12 @@ void For_Steps(double start, double end, double step, Body&& body) {
 void Vortan_S::Next_Picture() {
   Pic_Index = Add_16(Pic_Index, 1);
   Fill_Rect(Master.hDC(), {0, 0, Master.Width(), Master.Height()}, 0x000000);
+  // A picture that cannot be loaded is black for its own turn only: the order still moves
+  // on past it, then its error goes to the caller.
+  Pass_On_After([&] { Lay_Out_Picture(); }, [&] { Wrap_Order(); });
+}
+
+void Vortan_S::Lay_Out_Picture() {
   Pic_Orgn.Set_Picture(Load_Picture(Vortan_B.File_List(Vortan_B.Play_Order(Pic_Index))));
   double w = Pic_Orgn.Width(), h = Pic_Orgn.Height();
   if (Vortan_B.Pic_Size == 0) {
@@ -47,6 +54,9 @@ void Vortan_S::Next_Picture() {
                CLng(fitted_w - 8), CLng(fitted_h - 8), Pic_Orgn.hDC(), 0, 0, CLng(w), CLng(h), SRCCOPY);
   }
   Master.Refresh();
+}
+
+void Vortan_S::Wrap_Order() {
   if (Pic_Index == Vortan_B.File_Count && Vortan_B.File_Count > 1) {
     Make_Order();
     Pic_Index = 0;

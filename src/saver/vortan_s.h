@@ -63,6 +63,8 @@ class Vortan_S : public platform::Form {
   bool Saver_Mode() const;
   void Start_Music();
   void Capture_Desktop_Into_Master();
+  void Lay_Out_Picture();  // picture_stage.cpp
+  void Wrap_Order();       // picture_stage.cpp
 };
 
 }  // namespace vortan

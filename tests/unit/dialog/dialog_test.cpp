@@ -365,16 +365,24 @@ TEST_F(Dialog, PreviewFitsTheLongerSideToAHundredWithHalvesToEven) {
   EXPECT_EQ(d.Pic_K().Height(), 62);
 }
 
-TEST_F(Dialog, APictureThatCannotBeLoadedPreviewsTheEmptyLoader) {
-  pictures.Write("bad.jpg", "not a picture");
+TEST_F(Dialog, APictureThatCannotBeLoadedHasNoPreviewAndTheNextGoodOneShows) {
+  pictures.Write("a_good.bmp", Bitmap(640, 480));
+  pictures.Write("b_bad.jpg", "not a picture");
   Vortan_B.Pic_Folder = pictures.Text();
   Make_FileList(Vortan_B.Pic_Folder);
   Vortan_P& d = Open();
-  d.List_1().Deliver_Select(0);
-  EXPECT_EQ(d.lbl_PreSize().Caption(), u"45 * 41");
-  EXPECT_EQ(d.Pic_K().Width(), 100);
-  EXPECT_EQ(d.Pic_K().Height(), 91);
-  EXPECT_EQ(fake.screen_pointer, platform::Pointer_Default);
+  ASSERT_EQ(d.List_1().List(1), u"b_bad.jpg");
+  for (int pick : {1, 0, 1, 0}) {  // the bad one first, and after a good one
+    SCOPED_TRACE(pick);
+    d.List_1().Deliver_Select(pick);
+    bool good = pick == 0;
+    EXPECT_EQ(d.Pic_K().Visible(), good);
+    EXPECT_EQ(d.lbl_PreSize().Caption(), good ? Text(u"640 * 480") : Text());
+    if (good) {
+      EXPECT_EQ(d.Pic_K().Height(), 75);
+    }
+    EXPECT_EQ(fake.screen_pointer, platform::Pointer_Default);
+  }
 }
 
 TEST_F(Dialog, UnsafeFolderAndMusicNamesAreRefusedWhenPicked) {

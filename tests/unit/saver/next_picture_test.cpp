@@ -136,6 +136,43 @@ TEST_F(Next_Picture_Test, PictureThatCannotBeLoadedLeavesMasterBlackAndPassesThe
   EXPECT_EQ(Centre(saver.Master.Backing()), Red);
 }
 
+// Layouts of good (G) and damaged (B) files: each turn shows its own picture, a damaged one
+// black, and the order goes on past the last file wherever the damaged ones stand.
+TEST_F(Next_Picture_Test, DamagedFilesAreBlackForTheirOwnTurnOnlyInEitherOrder) {
+  const Pixel colours[] = {Red, Blue, Green};
+  for (const char* layout : {"BGG", "GBG", "GGB", "GB", "BG", "BBB"}) {
+    for (int16_t order : {0, 1}) {
+      SCOPED_TRACE(std::string(layout) + (order ? " random" : " sequential"));
+      SetUp();
+      Quiet_Saver saver;
+      std::vector<std::string> paths;
+      std::multiset<Pixel> round_shows;
+      for (size_t i = 0; layout[i]; ++i) {
+        std::string name = "p" + std::to_string(i);
+        bool good = layout[i] == 'G';
+        paths.push_back(good ? Solid(name + ".bmp", colours[i]) : folder.Write(name + ".jpg", Bytes(64, 0x5A)));
+        round_shows.insert(good ? colours[i] : 0u);
+      }
+      Catalogue(paths);
+      Vortan_B.Pic_Change = order;
+      Make_Order();
+      for (int round = 0; round < 3; ++round) {
+        std::multiset<Pixel> shown;
+        for (size_t turn = 0; turn < paths.size(); ++turn) {
+          platform::Resume_Next([&] { saver.Next_Picture(); });
+          Pixel centre = Centre(saver.Master.Backing());
+          if (order == 0) {
+            EXPECT_EQ(centre, layout[turn] == 'G' ? colours[turn] : 0u) << round << "/" << turn;
+          }
+          shown.insert(centre);
+        }
+        EXPECT_EQ(shown, round_shows) << round;
+        EXPECT_EQ(saver.Pic_Index, 0) << round;
+      }
+    }
+  }
+}
+
 // The whole saver on a small screen with the fastest storms: each storm is 48 passes and a
 // 630-pump reveal. A key ends it after `storms` storm ends.
 class Saver_Run : public Next_Picture_Test {
@@ -179,6 +216,17 @@ TEST_F(Saver_Run, DamagedFilesBetweenGoodOnesShowBlackAndTheStormsGoOn) {
     Seen seen = Run(paths, storms);
     EXPECT_TRUE(seen.ended);
     EXPECT_EQ(seen.storm_ends, storms);
+    EXPECT_EQ(seen.display, shown[storms]);
+  }
+}
+
+TEST_F(Saver_Run, ADamagedFileLastInTheOrderLetsTheGoodOneComeBack) {
+  std::vector<std::string> paths = {Solid("1.bmp", Red), folder.Write("2.bmp", Bytes())};
+  const Pixel shown[] = {Red, 0, Red, 0, Red};
+  for (int storms = 0; storms < 5; ++storms) {
+    SCOPED_TRACE(storms);
+    Seen seen = Run(paths, storms);
+    EXPECT_TRUE(seen.ended);
     EXPECT_EQ(seen.display, shown[storms]);
   }
 }
