@@ -20,7 +20,6 @@ class Vb_Array {
     items_.resize(size_t(upper + 1));
     dimensioned_ = true;
   }
-  bool Dimensioned() const { return dimensioned_; }
   long Upper_Bound() const {
     if (!dimensioned_) Raise(Err_Subscript);
     return long(items_.size()) - 1;

@@ -13,7 +13,6 @@ class Timer {
   Timer(const Timer&) = delete;
   Timer& operator=(const Timer&) = delete;
   int Interval() const { return interval_; }
-  void Set_Interval(int ms);
   bool Enabled() const { return enabled_; }
   void Set_Enabled(bool on);
   std::function<void()> On_Timer;

@@ -167,11 +167,13 @@ TEST_F(Dialog_Widgets, TheListTakesTheFocusWithoutChoosingAnEntry) {
 TEST_F(Dialog_Widgets, ASelectionInTheListRunsTheClick) {
   dialog->Folder_Path().Set_Caption(u"/nowhere");
   dialog->List_1().Add_Item(u"gone.jpg");
+  dialog->lbl_PreSize().Set_Caption(u"640 * 480");
   QListWidget* list = Only<QListWidget>();
   list->setCurrentRow(0);
   platform::Do_Events();
   EXPECT_EQ(dialog->List_1().List_Index(), 0);
-  EXPECT_EQ(dialog->lbl_PreSize().Caption(), u"45 * 41");  // the load failed: the empty loader
+  EXPECT_EQ(dialog->lbl_PreSize().Caption(), u"");  // the load failed: no preview
+  EXPECT_FALSE(dialog->Pic_K().Visible());
 }
 
 }  // namespace

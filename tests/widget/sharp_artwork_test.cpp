@@ -17,10 +17,10 @@
 namespace vortan {
 namespace {
 
-// Runs only where the scale factor is 2 (the test list runs this binary so once).
+// A program of its own: the test list runs it with the scale factor at 2.
 TEST(Sharp_Artwork, Button_Faces_Are_Drawn_From_Their_Sharp_Versions) {
   const char* scale = std::getenv("QT_SCALE_FACTOR");
-  if (!scale || std::string(scale) != "2") GTEST_SKIP() << "needs QT_SCALE_FACTOR=2";
+  ASSERT_TRUE(scale && std::string(scale) == "2") << "needs QT_SCALE_FACTOR=2";
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
   static char name[] = "vortan_widget_tests";

@@ -23,7 +23,6 @@ add_executable(vortan_unit_tests ${unit_sources} ${CMAKE_CURRENT_SOURCE_DIR}/win
   ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit_main.cpp)
 target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake vortan_platform_win32 gtest)
 target_include_directories(vortan_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/unit)
-target_compile_definitions(vortan_unit_tests PRIVATE VORTAN_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data")
 # A folder's POSIX permissions do not keep Windows from writing in it.
 gtest_discover_tests(vortan_unit_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST
                      TEST_FILTER "-Settings.ReadOnlyFolderReportsFailureAndKeepsTheOldFile")

@@ -2,6 +2,7 @@
 // is presented here, paced to the display so that one pass of drawing is one frame.
 #include "../pump.h"
 #include <algorithm>
+#include <cstdlib>
 #include "../backend.h"
 #include "session.h"
 
@@ -101,11 +102,6 @@ Timer::Timer(int interval_ms) : interval_(interval_ms) { Current_Session().timer
 
 Timer::~Timer() { std::erase(Current_Session().timers, this); }
 
-void Timer::Set_Interval(int ms) {
-  interval_ = ms;
-  if (enabled_) due_ms_ = Now_Ms() + interval_;
-}
-
 void Timer::Set_Enabled(bool on) {
   if (on && !enabled_) due_ms_ = Now_Ms() + interval_;
   enabled_ = on;
@@ -155,6 +151,7 @@ void Run_Message_Loop() {
 void End_Program() {
   Record_Call([] { return std::string("End"); });
   Current_Backend().End_Program();
+  std::abort();  // a backend whose end returned has broken its contract
 }
 
 }  // namespace platform

@@ -131,7 +131,9 @@ TEST_F(Dialog, LoadShowsTheSettingsAndLeavesOutOfRangeValuesUnmarked) {
     SCOPED_TRACE(c.change * 1000 + c.bgm_kind);
     EXPECT_EQ(bool(Mark(d.Img_SR(0))), c.change_marks);
     EXPECT_EQ(bool(Mark(d.Img_Size(1))), c.size_marks);
-    if (c.change_marks) EXPECT_EQ(Mark(d.Img_SR(c.change)), d.Img_Opt(1).Get_Picture());
+    if (c.change_marks) {
+      EXPECT_EQ(Mark(d.Img_SR(c.change)), d.Img_Opt(1).Get_Picture());
+    }
     EXPECT_EQ(d.BGM_Repeat().Enabled(), c.repeat_on);
     EXPECT_EQ(d.lbl_Button(4).Enabled(), c.file_button_on);
     for (int i = 0; i <= 2; ++i)

@@ -90,7 +90,9 @@ TEST_F(Next_Picture_Test, FittedFollowsThePicturesOwnOrientationInsideABlackFram
     EXPECT_EQ(master.At(right, bottom), shows(right, bottom));
     EXPECT_EQ(master.At(c.x + c.fw / 3, (top + bottom) / 2), shows(c.x + c.fw / 3, (top + bottom) / 2));
     for (int frame_x : {c.x - 4, c.x - 1, right + 1, right + 4}) EXPECT_EQ(master.At(frame_x, top), 0u);
-    if (c.y > 0) EXPECT_EQ(master.At(c.x, c.y - 1), 0u);
+    if (c.y > 0) {
+      EXPECT_EQ(master.At(c.x, c.y - 1), 0u);
+    }
   }
 }
 
