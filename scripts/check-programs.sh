@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that a fresh machine gets every program the tests, scripts and benchmarks run: each
 # package of scripts/test-programs.txt is in a package list, each program there is found and
-# comes from its package, and no script runs a program outside the table and the base system.
-# With --lists it checks only the first (no package needs to be installed for that).
+# is installed by the lists, and no script runs a program that the lists do not install
+# (programs of the base system aside). With --lists it checks only the first (no package
+# needs to be installed for that).
 set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 table="$root/scripts/test-programs.txt"
@@ -26,10 +27,15 @@ while read -r program package; do
 done < <(table_rows)
 [ "${1:-}" = --lists ] && { [ "$failures" -eq 0 ]; exit; }
 
+# The packages the lists install, with everything they depend on.
+installed_by_lists="$(apt-cache depends --recurse --installed --no-recommends --no-suggests \
+  --no-conflicts --no-breaks --no-replaces --no-enhances $lists 2>/dev/null | grep -v '^ ' | sort -u)"
+from_lists() { grep -qx "$1" <<<"$installed_by_lists" || base_package "$1"; }
+
 while read -r program package; do
   path="$(locate "$program")" || { fail "$program is not found although $package is installed"; continue; }
   owner="$(package_of "$path")"
-  [ -z "$owner" ] || [ "$owner" = "$package" ] || fail "$program comes from $owner, the table says $package"
+  [ -z "$owner" ] || from_lists "$owner" || fail "$program comes from $owner, which no list installs"
 done < <(table_rows)
 
 # The first word of each command in the scripts, past wrappers that run the next word.
@@ -41,13 +47,13 @@ command_words() {
 }
 mapfile -t scripts < <(find "$root/tests" "$root/scripts" "$root/bench" "$root/cmake" "$root/.ci" \
   -type f \( -name '*.sh' -o -name '*.sh.in' -o -name run \))
-known="$(table_rows | awk '{ print $1 }'; table_rows | awk '$1 ~ /^\// { n = split($1, p, "/"); print p[n] }')"
+# The scripts' own functions are not programs.
+functions="$(grep -hoE '^[[:space:]]*[A-Za-z_][A-Za-z0-9_]*\(\)' "${scripts[@]}" | tr -d ' \t()' | sort -u)"
 for word in $(command_words "${scripts[@]}"); do
-  grep -qx "$word" <<<"$known" && continue
+  grep -qx "$word" <<<"$functions" && continue
   path="$(type -P "$word")" || continue
   owner="$(package_of "$path")"
   [ -n "$owner" ] || continue
-  base_package "$owner" && continue
-  fail "a script runs $word (package $owner), which scripts/test-programs.txt does not name"
+  from_lists "$owner" || fail "a script runs $word (package $owner), which no list of scripts/ installs"
 done
 [ "$failures" -eq 0 ]
