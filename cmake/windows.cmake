@@ -46,4 +46,7 @@ function(vortan_windows_program)
   target_link_libraries(vortan PRIVATE vortan_system vortan_platform_win32)
   set_target_properties(vortan PROPERTIES OUTPUT_NAME Vortan SUFFIX .scr
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # The oldest Windows it runs on is Vista (GetTickCount64, CancelIoEx): the header says so.
+  target_link_options(vortan PRIVATE -Wl,--major-subsystem-version,6,--minor-subsystem-version,0
+                      -Wl,--major-os-version,6,--minor-os-version,0)
 endfunction()

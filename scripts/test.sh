@@ -22,5 +22,9 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppre
   ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs" -L unit
 
 bash "$root/scripts/build-windows.sh" --all
+# The 32-bit program is only compiled: there is no 32-bit Wine to run it under.
+cmake -S "$root" -B "$root/build-windows-i686" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" >/dev/null
+cmake --build "$root/build-windows-i686" --target vortan -j"$jobs"
 bash "$root/tests/wine/session.sh" "$root/build-windows" \
   ctest --test-dir "$root/build-windows" --output-on-failure -j"$jobs"

@@ -126,14 +126,20 @@ void Vortan_S::Timer2_Timer() {
   Timer2.Set_Enabled(Sound_02.CD_Watching != False);
 }
 
+// A system without the password service has no password to ask for: the saver ends as on
+// NT. Only a service that answers can refuse.
+bool Vortan_S::Password_Accepted() {
+  int accepted = 1;
+  Resume_Next([&] { accepted = VerifyScreenSavePwd(hWnd()); });
+  return accepted != 0;
+}
+
 void Vortan_S::End_Saver() {
   bool saver_mode = false;
   Resume_Next([&] { saver_mode = Saver_Mode(); });
   if (saver_mode && !Is_WinNT()) {
     Resume_Next([] { Vortan_B.Cursor_Count = ShowCursor(true); });
-    int accepted = 0;  // a password service that cannot be called refuses
-    Resume_Next([&] { accepted = VerifyScreenSavePwd(hWnd()); });
-    if (accepted == 0) {
+    if (!Password_Accepted()) {
       Resume_Next([] { Vortan_B.Cursor_Count = ShowCursor(false); });
       return;
     }

@@ -61,6 +61,7 @@ class Vortan_S : public platform::Form {
 
  private:
   bool Saver_Mode() const;
+  bool Password_Accepted();
   void Start_Music();
   void Capture_Desktop_Into_Master();
   void Lay_Out_Picture();  // picture_stage.cpp

@@ -3,7 +3,12 @@
 //   desktop                   a full-screen window titled "desktop" with a colourful pattern
 //   host <x> <y> <w> <h> <file>  a grey window titled "host_pane"; writes its handle (decimal)
 //                             to <file> and destroys itself once <file>.close exists
+//   dpi_changed <title> <dpi> tells that window its monitor now has <dpi> pixels to the inch
+//                             (with no suggested place: that pointer cannot cross processes)
 //   crash                     writes through a null pointer, as a program fault would
+//   platform <file>           writes the platform id that GetVersionExA reports to <file>
+//   client <title> <file>     writes the screen place of that window's client area to <file>
+//                             as "x y width height"
 #include <windows.h>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +111,31 @@ int main() {
     std::fprintf(out, "%lld\n", static_cast<long long>(reinterpret_cast<intptr_t>(window)));
     std::fclose(out);
     return Run_Loop();
+  }
+  if (mode == L"platform" && count == 3) {
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    FILE* out = _wfopen(args[2], L"w");
+    if (!out || !GetVersionExA(&info)) return 2;
+    std::fprintf(out, "%lu\n", info.dwPlatformId);
+    std::fclose(out);
+    return 0;
+  }
+  if (mode == L"client" && count == 4) {
+    HWND window = FindWindowW(nullptr, args[2]);
+    RECT client{};
+    POINT origin{0, 0};
+    if (!window || !GetClientRect(window, &client) || !ClientToScreen(window, &origin)) return 2;
+    FILE* out = _wfopen(args[3], L"w");
+    if (!out) return 2;
+    std::fprintf(out, "%ld %ld %ld %ld\n", origin.x, origin.y, client.right, client.bottom);
+    std::fclose(out);
+    return 0;
+  }
+  if (mode == L"dpi_changed" && count == 4) {
+    HWND window = FindWindowW(nullptr, args[2]);
+    WORD dpi = WORD(_wtoi(args[3]));
+    return window && PostMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0) ? 0 : 2;
   }
   if (mode == L"crash") {
     volatile int* nowhere = nullptr;

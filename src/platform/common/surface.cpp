@@ -142,9 +142,11 @@ Rect Block(long long x, long long y, long long w, long long h) {
 }
 
 // The source pixel under the centre of destination pixel `offset` of a block `length` long.
+// With 0 <= offset < length and both extents at most 2^31 (an int's size, made positive),
+// the product stays below 2^63: plain 64-bit arithmetic holds it on every target.
 int Nearest_Source(long long source_start, long long offset, long long source_length, long long length) {
-  __int128 scaled = (__int128(offset) * 2 + 1) * source_length / (__int128(2) * length);
-  __int128 at = source_start + scaled;
+  uint64_t scaled = (uint64_t(offset) * 2 + 1) * uint64_t(source_length) / (uint64_t(length) * 2);
+  long long at = source_start + (long long)scaled;
   if (at < INT32_MIN) return INT32_MIN;
   if (at > INT32_MAX) return INT32_MAX;
   return int(at);

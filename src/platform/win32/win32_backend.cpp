@@ -2,7 +2,10 @@
 // surface under it; window messages are queued here and handed to the forms in the pumps.
 // Dialog forms get the system's caption and frame; their controls are child windows.
 #include "win32_backend.h"
+#include "../common/scaled_view.h"
+#include "../common/session.h"
 #include "win32_controls.h"
+#include "win32_dpi.h"
 #include "win32_images.h"
 #include "win32_system.h"
 // Windows' headers after the layer's: their macros would otherwise rename its constants.
@@ -60,6 +63,14 @@ void Blit_Surface(::HDC dc, const Surface& surface, Rect area, int to_x, int to_
                     UINT(clipped.Height()), surface.Row(clipped.top), &info, DIB_RGB_COLORS);
 }
 
+// Pixels made for a rectangle of a window's client area.
+void Blit_Pixels(::HDC dc, const std::vector<Pixel>& pixels, const Rect& place) {
+  if (place.Empty()) return;
+  BITMAPINFO info = win32_images::Top_Down_Pixels(place.Width(), place.Height());
+  SetDIBitsToDevice(dc, place.left, place.top, DWORD(place.Width()), DWORD(place.Height()), 0, 0, 0,
+                    UINT(place.Height()), pixels.data(), &info, DIB_RGB_COLORS);
+}
+
 class Win32_Backend;
 
 // The native window of one form and where its client area lies on the form's surface.
@@ -70,6 +81,8 @@ struct Native_Window {
   ::HWND host = nullptr;  // the foreign window it lives in, once embedded
   bool full_screen = false;
   bool destroying = false;  // our own DestroyWindow, not the host's
+  // A dialog is laid out at 96 dpi and shown at its monitor's; the saver keeps device pixels.
+  Display_Scale scale;
   int Origin_X() const {
     return form->Embedded() ? 0 : form->Screen_Area().left + form->Client_Left();
   }
@@ -94,8 +107,8 @@ class Win32_Backend : public Backend {
   Text App_Path() override { return Program_Folder(); }
   int Screen_Width() override { return GetSystemMetrics(SM_CXSCREEN); }
   int Screen_Height() override { return GetSystemMetrics(SM_CYSCREEN); }
-  // The dialog keeps its pixel layout at every scaling: the program is DPI aware and
-  // measures its forms at 96 pixels per inch.
+  // The forms are laid out at 96 pixels per inch; a dialog's window shows that layout at
+  // its monitor's scale, the saver covers the screen in device pixels.
   double Twips_Per_Pixel() override { return 15; }
   double Refresh_Rate() override {
     DEVMODEW mode{};
@@ -170,8 +183,11 @@ class Win32_Backend : public Backend {
       style |= WS_CAPTION | WS_SYSMENU;
       ex_style = WS_EX_DLGMODALFRAME;
       owner = Hidden_Owner();
+      RECT place{area.left, area.top, area.right, area.bottom};
+      window->scale.dpi = Dpi_At(place);
     }
-    RECT outer = Outer_Rect(form, style, ex_style);
+    controls_.Set_Dpi(form, window->scale.dpi);
+    RECT outer = Outer_Rect(*window, style, ex_style);
     std::wstring title;
     ::HWND hwnd = CreateWindowExW(ex_style, Form_Class, Wide(form.Caption(), title), style, outer.left,
                                   outer.top, outer.right - outer.left, outer.bottom - outer.top, owner,
@@ -191,7 +207,7 @@ class Win32_Backend : public Backend {
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
       return;
     }
-    RECT outer = Outer_Rect(form, DWORD(GetWindowLongPtrW(window->hwnd, GWL_STYLE)),
+    RECT outer = Outer_Rect(*window, DWORD(GetWindowLongPtrW(window->hwnd, GWL_STYLE)),
                             DWORD(GetWindowLongPtrW(window->hwnd, GWL_EXSTYLE)));
     ::SetWindowPos(window->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -224,8 +240,16 @@ class Win32_Backend : public Backend {
     ::HDC dc = ::GetDC(window->hwnd);
     if (!dc) return;
     const Surface& surface = form.Target();
-    for (const Rect& area : areas)
-      Blit_Surface(dc, surface, area, area.left - window->Origin_X(), area.top - window->Origin_Y());
+    for (const Rect& area : areas) {
+      Rect client{area.left - window->Origin_X(), area.top - window->Origin_Y(), area.right - window->Origin_X(),
+                  area.bottom - window->Origin_Y()};
+      if (window->scale.dpi == 96) {
+        Blit_Surface(dc, surface, area, client.left, client.top);
+      } else {
+        Rect device = window->scale.To_Device(client);
+        Blit_Pixels(dc, Scaled_Pixels(form, window->scale, device), device);
+      }
+    }
     ::ReleaseDC(window->hwnd, dc);
   }
   // Wine draws nothing into a child of another program's window: there the areas go onto
@@ -328,6 +352,13 @@ class Win32_Backend : public Backend {
 
   // The window procedure's side.
   LRESULT Handle(Native_Window& window, UINT message, WPARAM wparam, LPARAM lparam);
+  // A scroll bar's thumb is dragged in the system's own message loop, where the program's
+  // pump does not run: the track reaches the form's handler, and its drawing the screen, at once.
+  void Deliver_Inside_Drag() {
+    controls_.Deliver_Pending();
+    for (Form* form : Current_Session().loaded_forms) form->Paint_Pending();
+    Present_Screen_Areas();
+  }
 
  private:
   void Register_Classes() {
@@ -351,15 +382,60 @@ class Win32_Backend : public Backend {
     return owner_;
   }
   // The window's outer rectangle: a dialog's client area lies where the layer placed it.
-  static RECT Outer_Rect(Form& form, DWORD style, DWORD ex_style) {
+  // Scaled, it grows round the same centre and keeps its caption on the monitor's work area.
+  static RECT Outer_Rect(const Native_Window& window, DWORD style, DWORD ex_style) {
+    const Form& form = *window.form;
     Rect area = form.Screen_Area();
     if (form.Embedded()) return {0, 0, area.Width(), area.Height()};
     if (!form.Dialog_Frame()) return {area.left, area.top, area.right, area.bottom};
-    RECT client{area.left + form.Client_Left(), area.top + form.Client_Top(),
+    Rect client{area.left + form.Client_Left(), area.top + form.Client_Top(),
                 area.left + form.Client_Left() + form.Client_Width(),
                 area.top + form.Client_Top() + form.Client_Height()};
-    AdjustWindowRectEx(&client, style & ~DWORD(WS_CHILD), FALSE, ex_style);
-    return client;
+    const Display_Scale& scale = window.scale;
+    RECT outer{client.left, client.top, client.right, client.bottom};
+    if (scale.dpi != 96) {
+      int width = scale.To_Device(client.Width()), height = scale.To_Device(client.Height());
+      int left = client.left + client.Width() / 2 - width / 2, top = client.top + client.Height() / 2 - height / 2;
+      outer = {left, top, left + width, top + height};
+    }
+    Adjust_Window_Rect(outer, style & ~DWORD(WS_CHILD), ex_style, scale.dpi);
+    if (scale.dpi != 96) Keep_On_Work_Area(outer);
+    return outer;
+  }
+  static void Keep_On_Work_Area(RECT& outer) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    int dx = std::max<LONG>(std::min<LONG>(0, work.right - outer.right), work.left - outer.left);
+    int dy = std::max<LONG>(std::min<LONG>(0, work.bottom - outer.bottom), work.top - outer.top);
+    OffsetRect(&outer, dx, dy);
+  }
+  // Moved to a monitor of another scale: a dialog follows it, to the system's suggested
+  // place or else round its present centre; the saver keeps its device pixels.
+  void Follow_Dpi(Native_Window& window, int dpi, const RECT* suggested) {
+    Form& form = *window.form;
+    if (!form.Dialog_Frame() || window.full_screen || dpi <= 0) return;
+    window.scale.dpi = dpi;
+    controls_.Set_Dpi(form, dpi);
+    RECT outer = suggested ? *suggested : Rescaled_In_Place(window);
+    ::SetWindowPos(window.hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window.hwnd, nullptr, FALSE);
+  }
+  // The frame kept as the window has it now.
+  static RECT Rescaled_In_Place(const Native_Window& window) {
+    RECT outer{}, client{};
+    GetWindowRect(window.hwnd, &outer);
+    GetClientRect(window.hwnd, &client);
+    MapWindowPoints(window.hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    int width = window.scale.To_Device(window.form->Client_Width());
+    int height = window.scale.To_Device(window.form->Client_Height());
+    int left = (client.left + client.right) / 2 - width / 2, top = (client.top + client.bottom) / 2 - height / 2;
+    RECT rescaled{left - (client.left - outer.left), top - (client.top - outer.top),
+                  left + width + (outer.right - client.right), top + height + (outer.bottom - client.bottom)};
+    Keep_On_Work_Area(rescaled);
+    return rescaled;
   }
   static LRESULT CALLBACK Window_Procedure(::HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -403,7 +479,12 @@ class Win32_Backend : public Backend {
     int x = window.Origin_X(), y = window.Origin_Y();
     Rect area{int(r.left) + x, int(r.top) + y, int(r.right) + x, int(r.bottom) + y};
     bool on_screen = window.host && Draws_Only_Own_Windows();
-    if (!on_screen) Blit_Surface(dc, window.form->Target(), area, r.left, r.top);
+    if (window.scale.dpi != 96) {
+      Rect device{int(r.left), int(r.top), int(r.right), int(r.bottom)};
+      Blit_Pixels(dc, Scaled_Pixels(*window.form, window.scale, device), device);
+    } else if (!on_screen) {
+      Blit_Surface(dc, window.form->Target(), area, r.left, r.top);
+    }
     EndPaint(window.hwnd, &paint);
     if (on_screen) Present_On_Screen(window, {area});
   }
@@ -432,9 +513,12 @@ LRESULT CALLBACK Win32_Backend::Window_Procedure(::HWND hwnd, UINT message, WPAR
 LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam, LPARAM lparam) {
   ::HWND hwnd = window.hwnd;
   intptr_t result = 0;
-  if (controls_.Handle_Message(hwnd, message, wparam, lparam, result)) return result;
+  if (controls_.Handle_Message(hwnd, message, wparam, lparam, result)) {
+    if (message == WM_HSCROLL && LOWORD(wparam) == SB_THUMBTRACK) Deliver_Inside_Drag();
+    return result;
+  }
   Form* form = window.form;
-  int x = short(LOWORD(lparam)), y = short(HIWORD(lparam));
+  int x = window.scale.To_Layout(short(LOWORD(lparam))), y = window.scale.To_Layout(short(HIWORD(lparam)));
   switch (message) {
     case WM_ERASEBKGND: return 1;  // every pixel comes from the surface
     case WM_PAINT: Paint(window); return 0;
@@ -469,6 +553,9 @@ LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam
     case WM_DESTROY:
       // Destroyed with its host pane rather than by the program.
       if (!window.destroying) Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
+      return 0;
+    case WM_DPICHANGED:
+      Follow_Dpi(window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
       return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);

@@ -1,5 +1,5 @@
-// Native child windows for labels, list boxes, combo boxes and scroll bars, placed in pixels
-// where the layer puts the controls; the pointers, the caption zoom and the system's dialogs.
+// Native child windows for labels, list boxes, combo boxes and scroll bars, placed where the
+// layer puts the controls, at the form window's scale; pointers, caption zoom, system dialogs.
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <tuple>
+#include "../common/scaled_view.h"
 #include "win32_images.h"
 
 namespace platform::win32_backend {
@@ -48,7 +49,7 @@ POINT Client_Origin(const Form& form, ::HWND window) {
   return {form.Client_Left(), form.Client_Top()};
 }
 
-int Pixel_Height(double points) { return std::max(1, int(std::lround(points * 96.0 / 72.0))); }
+int Pixel_Height(double points, int dpi = 96) { return std::max(1, int(std::lround(points * dpi / 72.0))); }
 
 int CALLBACK Note_Found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;
@@ -114,9 +115,9 @@ std::wstring Face_For(const Font& font) {
   return Any_Face(charset, proportional);
 }
 
-HFONT Make_Font(const Font& font) {
+HFONT Make_Font(const Font& font, int dpi) {
   LOGFONTW description{};
-  description.lfHeight = -Pixel_Height(font.size);
+  description.lfHeight = -Pixel_Height(font.size, dpi);
   description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   description.lfItalic = font.italic;
   description.lfUnderline = font.underline;
@@ -167,11 +168,12 @@ struct Win32_Controls::State {
     HBRUSH brush = nullptr;  // a list box's background
     std::vector<uint32_t> painted_under;  // a label's background as last painted
   };
-  using Font_Key = std::tuple<Text, double, bool, bool, bool, int>;
+  using Font_Key = std::tuple<Text, double, bool, bool, bool, int, int>;
 
   std::function<void()> wake;
   std::map<Control*, Peer> peers;
   std::map<const Form*, ::HWND> windows;
+  std::map<const Form*, int> dpis;  // the forms shown at another scale than the layout's
   std::map<const Form*, HCURSOR> cursors;
   std::map<Font_Key, HFONT> fonts;
   std::deque<std::pair<Control*, std::function<void()>>> pending;
@@ -193,11 +195,16 @@ struct Win32_Controls::State {
     return nullptr;
   }
 
-  HFONT Font_Of(const Font& font) {
-    Font_Key key{font.name, font.size, font.bold, font.italic, font.underline, font.charset};
+  Display_Scale Scale_Of(const Form& form) const {
+    auto found = dpis.find(&form);
+    return {found == dpis.end() ? 96 : found->second};
+  }
+
+  HFONT Font_Of(const Font& font, int dpi = 96) {
+    Font_Key key{font.name, font.size, font.bold, font.italic, font.underline, font.charset, dpi};
     auto found = fonts.find(key);
     if (found != fonts.end()) return found->second;
-    HFONT made = Make_Font(font);
+    HFONT made = Make_Font(font, dpi);
     fonts[key] = made;
     return made;
   }
@@ -217,26 +224,13 @@ struct Win32_Controls::State {
 
   // ---- labels ----
 
-  // The form's composed pixels under a rectangle of the form window's client area; what
-  // lies beyond the screen surface shows the form's back colour.
+  // The form's pixels as its window shows them under a rectangle of the window's client
+  // area; what lies beyond the screen surface shows the form's back colour.
   std::vector<uint32_t> Pixels_Under(const Form& form, ::HWND parent, const RECT& place) {
     POINT origin = Client_Origin(form, parent);
-    Surface& surface = const_cast<Form&>(form).Target();
-    Rect area = form.Screen_Area();
-    int width = place.right - place.left, height = place.bottom - place.top;
-    int left = area.left + form.Client_Left() + place.left - origin.x;
-    int top = area.top + form.Client_Top() + place.top - origin.y;
-    std::vector<uint32_t> pixels(size_t(std::max(width, 0)) * size_t(std::max(height, 0)),
-                                 form.Back_Colour());
-    for (int y = 0; y < height; ++y) {
-      int sy = top + y;
-      if (sy < 0 || sy >= surface.Height()) continue;
-      for (int x = 0; x < width; ++x) {
-        int sx = left + x;
-        if (sx >= 0 && sx < surface.Width()) pixels[size_t(y) * size_t(width) + size_t(x)] = surface.At(sx, sy);
-      }
-    }
-    return pixels;
+    Rect area{int(place.left - origin.x), int(place.top - origin.y), int(place.right - origin.x),
+              int(place.bottom - origin.y)};
+    return Scaled_Pixels(const_cast<Form&>(form), Scale_Of(form), area);
   }
 
   // A label's place in its form window's client area.
@@ -258,7 +252,7 @@ struct Win32_Controls::State {
   void Draw_Caption(::HDC dc, Label& label, int width, int height) {
     int inset = label.Border_Width(), margin = inset ? inset + 1 : 0;
     RECT text_place{margin, inset, width - margin, height};
-    HGDIOBJ old_font = SelectObject(dc, Font_Of(label.Get_Font()));
+    HGDIOBJ old_font = SelectObject(dc, Font_Of(label.Get_Font(), Scale_Of(label.Owner()).dpi));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, label.Enabled() ? COLORREF(label.Fore_Colour()) : Disabled_Text);
     UINT across = label.Alignment() == Align_Right    ? DT_RIGHT
@@ -359,25 +353,28 @@ struct Win32_Controls::State {
     Sync(control, peers[&control], Peer_All);
   }
 
+  // Laid out in the layout's pixels, then scaled to the form's window.
   RECT Place_Of(Control& control, ::HWND parent) {
     const Form& form = control.Owner();
     POINT origin = Client_Origin(form, parent);
-    Rect a = control.Form_Area();
-    RECT place{origin.x + a.left, origin.y + a.top, origin.x + a.right, origin.y + a.bottom};
-    if (dynamic_cast<List_Box*>(&control)) InflateRect(&place, -2, -2);  // inside the layer's border
+    Rect place = control.Form_Area();
+    if (dynamic_cast<List_Box*>(&control)) place = {place.left + 2, place.top + 2, place.right - 2, place.bottom - 2};  // inside the layer's border
     if (dynamic_cast<Combo_Box*>(&control))
       place.bottom += Combo_Drop_Items * std::max(control.Height() - 4, 1);  // the drop-down's room
-    // A caption over the skin may run wider than its box in the face at hand: it spills past
-    // the box rather than lose its last letters.
+    Display_Scale scale = Scale_Of(form);
+    Rect device = scale.To_Device(place);
+    // A caption over the skin may run wider than its box in the face at hand (and a face
+    // grows by steps of its own as it scales): it spills past the box rather than lose its
+    // last letters.
     if (auto* label = dynamic_cast<Label*>(&control); label && label->Transparent()) {
       int width = 0, height = 0;
-      Measure(label->Get_Font(), label->Caption(), width, height);
-      int extra = std::max(0, width + 1 - int(place.right - place.left));
-      if (label->Alignment() == Align_Centre) place.left -= extra / 2, place.right += extra - extra / 2;
-      else if (label->Alignment() == Align_Right) place.left -= extra;
-      else place.right += extra;
+      Measure(label->Get_Font(), label->Caption(), width, height, scale.dpi);
+      int extra = std::max(0, width + 1 - device.Width());
+      if (label->Alignment() == Align_Centre) device.left -= extra / 2, device.right += extra - extra / 2;
+      else if (label->Alignment() == Align_Right) device.left -= extra;
+      else device.right += extra;
     }
-    return place;
+    return {origin.x + device.left, origin.y + device.top, origin.x + device.right, origin.y + device.bottom};
   }
 
   void Sync(Control& control, Peer& peer, int what) {
@@ -391,8 +388,9 @@ struct Win32_Controls::State {
       ShowWindow(window, Showing(control) ? SW_SHOWNA : SW_HIDE);
       EnableWindow(window, control.Enabled());
     }
+    Display_Scale scale = Scale_Of(control.Owner());
     if (auto* text_control = dynamic_cast<Text_Control*>(&control); text_control && (what & Peer_Look))
-      SendMessageW(window, WM_SETFONT, WPARAM(Font_Of(text_control->Get_Font())), TRUE);
+      SendMessageW(window, WM_SETFONT, WPARAM(Font_Of(text_control->Get_Font(), scale.dpi)), TRUE);
 
     if (dynamic_cast<Label*>(&control)) {
       if (what & (Peer_Text | Peer_Look | Peer_State | Peer_Geometry)) InvalidateRect(window, nullptr, FALSE);
@@ -423,7 +421,7 @@ struct Win32_Controls::State {
       SendMessageW(window, LB_INSERTSTRING, WPARAM(list.Last_Added()),
                    LPARAM(Wide(list.List(list.Last_Added())).c_str()));
     if (what & Peer_Look) {
-      SendMessageW(window, LB_SETHORIZONTALEXTENT, WPARAM(list.Horizontal_Extent()), 0);
+      SendMessageW(window, LB_SETHORIZONTALEXTENT, WPARAM(Scale_Of(list.Owner()).To_Device(list.Horizontal_Extent())), 0);
       if (peer.brush) DeleteObject(peer.brush);
       peer.brush = CreateSolidBrush(COLORREF(list.Back_Colour()));
       InvalidateRect(window, nullptr, TRUE);
@@ -440,16 +438,24 @@ struct Win32_Controls::State {
     if ((what & Peer_Item_Added) && !(what & Peer_Items) && combo.List_Count() > 0)
       SendMessageW(window, CB_ADDSTRING, 0, LPARAM(Wide(combo.List(combo.List_Count() - 1)).c_str()));
     if (what & Peer_Look) {
-      // The edit field keeps the height the layout gives the box, whatever the font's.
-      SendMessageW(window, CB_SETITEMHEIGHT, WPARAM(-1), LPARAM(std::max(combo.Height() - 6, 1)));
+      // The closed box keeps the height the layout gives it, whatever the font's; the frame
+      // the system draws round the edit field is its own, and need not grow with the scale.
+      int wanted = Scale_Of(combo.Owner()).To_Device(combo.Height());
+      int field = std::max(wanted - 6, 1);
+      SendMessageW(window, CB_SETITEMHEIGHT, WPARAM(-1), LPARAM(field));
+      RECT closed{};
+      GetWindowRect(window, &closed);
+      int frame = int(closed.bottom - closed.top) - field;
+      if (frame > 0 && frame != 6)
+        SendMessageW(window, CB_SETITEMHEIGHT, WPARAM(-1), LPARAM(std::max(wanted - frame, 1)));
     }
     if (what & (Peer_Text | Peer_Items | Peer_Item_Added))
       SetWindowTextW(window, Wide(combo.Get_Text()).c_str());
   }
 
-  bool Measure(const Font& font, Text_View text, int& width, int& height) {
+  bool Measure(const Font& font, Text_View text, int& width, int& height, int dpi = 96) {
     ::HDC screen = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(screen, Font_Of(font));
+    HGDIOBJ old = SelectObject(screen, Font_Of(font, dpi));
     std::wstring wide = Wide(text);
     SIZE size{};
     TEXTMETRICW metrics{};
@@ -459,7 +465,7 @@ struct Win32_Controls::State {
     ReleaseDC(nullptr, screen);
     if (!measured) return false;
     width = size.cx;
-    height = std::max(int(metrics.tmHeight), Pixel_Height(font.size));
+    height = std::max(int(metrics.tmHeight), Pixel_Height(font.size, dpi));
     return true;
   }
 
@@ -508,11 +514,15 @@ struct Win32_Controls::State {
       case SB_RIGHT: value = info.nMax; break;
       case SB_THUMBTRACK:
       case SB_THUMBPOSITION: value = info.nTrackPos; break;
-      default: return true;  // the end of a scroll changes nothing
+      case SB_ENDSCROLL:
+        // Some systems (Wine) leave a mark where a dragged thumb began: the bar is drawn afresh.
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        return true;
+      default: return true;  // nothing else moves the bar
     }
     value = std::clamp(value, info.nMin, info.nMax);
     if (code == SB_THUMBTRACK) {
-      SetScrollPos(window, SB_CTL, value, TRUE);
+      // The bar draws the thumb it drags itself; its position is set when the drag ends.
       Queue(*bar, [bar, value] { bar->Deliver_Scroll(value); });
     } else if (code == SB_THUMBPOSITION || value != info.nPos) {
       SetScrollPos(window, SB_CTL, value, TRUE);
@@ -537,7 +547,8 @@ struct Win32_Controls::State {
       GetCursorPos(&at);
       ScreenToClient(window, &at);
       POINT origin = Client_Origin(*form, window);
-      int pointer = const_cast<Form*>(form)->Pointer_At(at.x - origin.x, at.y - origin.y);
+      Display_Scale scale = Scale_Of(*form);
+      int pointer = const_cast<Form*>(form)->Pointer_At(scale.To_Layout(at.x - origin.x), scale.To_Layout(at.y - origin.y));
       return pointer == Pointer_Custom ? Custom_Cursor(*form) : LoadCursorW(nullptr, IDC_ARROW);
     }
     return nullptr;
@@ -560,6 +571,13 @@ void Win32_Controls::Create_Peers(Form& form, void* window) {
     if (control->Is_Native() && !state_->peers.count(control)) state_->Make_Peer(*control, parent);
 }
 
+void Win32_Controls::Set_Dpi(Form& form, int dpi) {
+  if (dpi == 96) state_->dpis.erase(&form);
+  else state_->dpis[&form] = dpi;
+  for (auto& [control, peer] : state_->peers)
+    if (&control->Owner() == &form) state_->Sync(*control, peer, Peer_Geometry | Peer_Look | Peer_Value);
+}
+
 void Win32_Controls::Forget(Form& form) {
   auto& peers = state_->peers;
   for (auto it = peers.begin(); it != peers.end();) {
@@ -579,6 +597,7 @@ void Win32_Controls::Forget(Form& form) {
     state_->cursors.erase(cursor);
   }
   state_->windows.erase(&form);
+  state_->dpis.erase(&form);
 }
 
 void Win32_Controls::Changed(Control& control, int what) {

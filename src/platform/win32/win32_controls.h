@@ -23,6 +23,8 @@ class Win32_Controls {
   // Native child windows: made with the form's window (its HWND), kept in step with the
   // layer's state.
   void Create_Peers(Form& form, void* window);
+  // The form's window shows its layout pixels at this many to the inch (96: as they are).
+  void Set_Dpi(Form& form, int dpi);
   void Forget(Form& form);
   void Changed(Control& control, int what);
   bool Measure(const Font& font, Text_View text, int& width, int& height);

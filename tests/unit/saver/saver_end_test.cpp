@@ -51,7 +51,7 @@ TEST_F(Saver_Input, EndingInSaverModeOnNt) {
 
 TEST_F(Saver_Input, RefusedPasswordHidesThePointerAgainAndTheStormGoesOn) {
   fake.platform_id = 1;
-  fake.password_answers = {0, -1, 1};  // refused, cannot be called, accepted
+  fake.password_answers = {0, 0, 1};
   platform::ShowCursor(false);
   fake.Key_At(3, 'A');
   fake.Click_At(5);
@@ -61,6 +61,20 @@ TEST_F(Saver_Input, RefusedPasswordHidesThePointerAgainAndTheStormGoesOn) {
   EXPECT_EQ(Pumps_When_Ended(), 9);
   EXPECT_EQ(fake.Calls_Starting("ShowCursor FALSE").size(), 3u);  // at start, after each refusal
   EXPECT_TRUE(Logged("SystemParametersInfoA 97 0 null 0"));
+}
+
+// Locked out with no password set: a 9x system without password.cpl must not keep the saver.
+TEST_F(Saver_Input, MissingPasswordServiceEndsAtTheFirstInput) {
+  fake.platform_id = 1;
+  fake.password_answers = {0, -1};  // refused, then the service cannot be called
+  platform::ShowCursor(false);
+  fake.Key_At(3, 'A');
+  fake.Key_At(5, 'B');
+  fake.Key_At(9, 'C');
+  ASSERT_TRUE(Run_Saver(u"/s"));
+  EXPECT_EQ(Pumps_When_Ended(), 5);
+  EXPECT_TRUE(Logged("SystemParametersInfoA 97 0 null 0"));
+  EXPECT_FALSE(fake.pointer_hidden);
 }
 
 TEST_F(Saver_Input, NoPasswordTestWithoutSaverMode) {
