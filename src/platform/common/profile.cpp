@@ -1,7 +1,9 @@
-// The profile services: the Windows text rules on the file's bytes, one read for a run of
-// reads of an unchanged file, and a batch of writes that replaces the file once. The file
-// system's part (reading, versions, replacing) is the system's profile store.
+// The profile services: the Windows text rules on the file's bytes (in the code page, or in
+// UTF-8 or UTF-16 after a byte order mark), one read for a run of reads of an unchanged file,
+// and a batch of writes that replaces the file once. The file system's part (reading,
+// versions, replacing) is the system's profile store.
 #include "../profile.h"
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,20 +95,18 @@ bool Replace(const Text& path, const Profile_Text& text) {
   Cached_File& cache = Service().last_read;
   if (cache.path == path) cache.text.reset();
   profile_store::Clear_Leftovers(path);
-  return profile_store::Replace_File(path, text.Bytes());
+  return profile_store::Replace_File(path, text.File_Bytes());
 }
 
 // A write inside the batch changes the batch's copy of the file; the file itself waits.
-bool Write_Into_Batch(const Text& path, Text_View section, std::string_view section_bytes, Text_View key,
-                      std::string_view key_bytes, std::string_view value_bytes) {
+bool Write_Into_Batch(const Text& path, Text_View section, Text_View key, Text_View value) {
   Pending_File* pending = Pending(path);
   if (!pending) {
     std::optional<Profile_Text> text = Text_To_Change(path);
     if (!text) return false;
     pending = &Service().batch.emplace_back(Pending_File{path, std::move(*text)});
   }
-  pending->text.Set(section, section_bytes, key, key_bytes, value_bytes);
-  return true;
+  return pending->text.Set(section, key, value);
 }
 
 // The value's first bytes that fit `room`, never ending in the first half of a character.
@@ -127,10 +127,15 @@ int32_t GetPrivateProfileStringA(Text_View app_name, Text_View key_name, Text_Vi
   if (size <= 0) return 0;
   Text_View section = Trim_Blanks(C_String(app_name)), key = Trim_Blanks(C_String(key_name));
   // A value given for this run stands in for the file's own.
-  std::optional<std::string> value = settings_overrides::Find(C_String(file_name), section, key);
+  if (std::optional<Text> given = settings_overrides::Find(C_String(file_name), section, key)) {
+    size_t copied = std::min(given->size(), size_t(size) - 1);
+    returned_string = given->substr(0, copied);
+    returned_string.append(size_t(size) - copied, u'\0');
+    return int32_t(copied);
+  }
+  std::optional<std::string> value;
   Read_Status status;
-  if (!value)
-    if (const Profile_Text* text = Current_Text(Text(C_String(file_name)), status)) value = text->Value(section, key);
+  if (const Profile_Text* text = Current_Text(Text(C_String(file_name)), status)) value = text->Value(section, key);
   if (!value) value = To_Ansi(Trim_Blanks(C_String(default_value))).value_or(std::string());
   size_t copied = Fitting_Length(*value, size_t(size) - 1);
   returned_string = From_Ansi(std::string_view(*value).substr(0, copied));
@@ -143,21 +148,18 @@ int32_t WritePrivateProfileStringA(Text_View app_name, Text_View key_name, Text_
   Profile_Service& service = Service();
   Text_View section = Trim_Blanks(C_String(app_name)), key = Trim_Blanks(C_String(key_name));
   Text_View value = C_String(string);
-  std::optional<std::string> section_bytes = To_Ansi(section), key_bytes = To_Ansi(key),
-                             value_bytes = To_Ansi(value);
+  // The ANSI entry points carry only the code page's characters, whatever the file's encoding.
   bool acceptable = !Has_Line_Break(section) && !Has_Line_Break(key) && !Has_Line_Break(value) &&
-                    section_bytes && key_bytes && value_bytes;
+                    To_Ansi(section) && To_Ansi(key) && To_Ansi(value);
   Text path(C_String(file_name));
   if (service.batch_open) {
-    bool written = acceptable &&
-                   Write_Into_Batch(path, section, *section_bytes, key, *key_bytes, *value_bytes);
+    bool written = acceptable && Write_Into_Batch(path, section, key, value);
     service.batch_failed = service.batch_failed || !written;
     return written ? 1 : 0;
   }
   if (!acceptable) return 0;
   std::optional<Profile_Text> text = Text_To_Change(path);
-  if (!text) return 0;
-  text->Set(section, *section_bytes, key, *key_bytes, *value_bytes);
+  if (!text || !text->Set(section, key, value)) return 0;
   return Replace(path, *text) ? 1 : 0;
 }
 

@@ -16,24 +16,42 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// ']' may be the second byte of a two-byte character (81 5D is "‐"): skip those.
-size_t Closing_Bracket(std::string_view s) {
-  for (size_t i = 1; i < s.size(); ++i) {
-    if (Is_Ansi_Lead_Byte(static_cast<unsigned char>(s[i]))) {
+}  // namespace
+
+Profile_Text::Profile_Text(std::string file_bytes) {
+  Decoded_File file = Decode_File(std::move(file_bytes));
+  encoding_ = file.encoding;
+  bytes_ = std::move(file.text);
+  odd_byte_ = std::move(file.odd_byte);
+  lines_ = Indexed_Lines(0, bytes_.size());
+}
+
+std::string Profile_Text::File_Bytes() const { return Encode_File({encoding_, bytes_, odd_byte_}); }
+
+std::optional<std::string> Profile_Text::Encoded(Text_View text) const {
+  if (encoding_ == Encoding::Ansi) return To_Ansi(text);
+  return To_Utf8(text);
+}
+
+Text Profile_Text::Decoded(std::string_view bytes) const {
+  return encoding_ == Encoding::Ansi ? From_Ansi(bytes) : From_Utf8(bytes);
+}
+
+bool Profile_Text::Same(std::string_view name_in_file, Text_View wanted) const {
+  return Same_Name(Decoded(name_in_file), wanted);
+}
+
+// In the code page ']' may be the second byte of a two-byte character (81 5D is "‐"): those
+// are skipped. No byte of a UTF-8 character looks like an ASCII one.
+size_t Profile_Text::Closing_Bracket(std::string_view header) const {
+  for (size_t i = 1; i < header.size(); ++i) {
+    if (encoding_ == Encoding::Ansi && Is_Ansi_Lead_Byte(static_cast<unsigned char>(header[i]))) {
       ++i;
       continue;
     }
-    if (s[i] == ']') return i;
+    if (header[i] == ']') return i;
   }
   return std::string_view::npos;
-}
-
-bool Same(std::string_view file_name, Text_View wanted) { return Same_Name(From_Ansi(file_name), wanted); }
-
-}  // namespace
-
-Profile_Text::Profile_Text(std::string bytes) : bytes_(std::move(bytes)) {
-  lines_ = Indexed_Lines(0, bytes_.size());
 }
 
 Profile_Text::Line Profile_Text::Line_At(size_t begin) const {
@@ -111,7 +129,8 @@ std::optional<std::string> Profile_Text::Value(Text_View section, Text_View key)
   std::string_view value = Parse(lines_[*place.key_line]).value;
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
     value = value.substr(1, value.size() - 2);
-  return std::string(value);
+  if (encoding_ == Encoding::Ansi) return std::string(value);
+  return To_Ansi(From_Utf8(value));
 }
 
 // Puts `with` in place of the bytes [from, to), which hold the indexed lines first to
@@ -129,17 +148,19 @@ void Profile_Text::Replace_Lines(size_t first, size_t count, size_t from, size_t
   lines_.insert(at, changed.begin(), changed.end());
 }
 
-void Profile_Text::Set(Text_View section, std::string_view section_bytes, Text_View key,
-                       std::string_view key_bytes, std::string_view value_bytes) {
+bool Profile_Text::Set(Text_View section, Text_View key, Text_View value) {
+  std::optional<std::string> section_bytes = Encoded(section), key_bytes = Encoded(key),
+                             value_bytes = Encoded(value);
+  if (!section_bytes || !key_bytes || !value_bytes) return false;
   Place place = Find(section, key);
   if (place.key_line) {
     const Line line = lines_[*place.key_line];
     std::string replaced = bytes_.substr(line.begin, Parse(line).after_equals - line.begin);
-    replaced.append(value_bytes).append("\r\n");
+    replaced.append(*value_bytes).append("\r\n");
     Replace_Lines(*place.key_line, 1, line.begin, line.next, replaced);
-    return;
+    return true;
   }
-  std::string key_line = std::string(key_bytes) + "=" + std::string(value_bytes) + "\r\n";
+  std::string key_line = *key_bytes + "=" + *value_bytes + "\r\n";
   if (place.section_last) {
     const Line line = lines_[*place.section_last];
     if (line.next == line.end)  // the file's last line had no end
@@ -147,18 +168,19 @@ void Profile_Text::Set(Text_View section, std::string_view section_bytes, Text_V
                     bytes_.substr(line.begin, line.end - line.begin) + "\r\n" + key_line);
     else
       Replace_Lines(*place.section_last + 1, 0, line.next, line.next, key_line);
-    return;
+    return true;
   }
-  std::string added = "[" + std::string(section_bytes) + "]\r\n" + key_line;
+  std::string added = "[" + *section_bytes + "]\r\n" + key_line;
   if (bytes_.empty() || bytes_.back() == '\n') {
     Replace_Lines(lines_.size(), 0, bytes_.size(), bytes_.size(), added);
-    return;
+    return true;
   }
   // The file's last line had no end: it gets one, and is indexed again with the new lines.
   size_t feed = bytes_.rfind('\n');
   size_t last_line = feed == std::string::npos ? 0 : feed + 1;
   size_t first = lines_.size() - (!lines_.empty() && lines_.back().begin >= last_line ? 1 : 0);
   Replace_Lines(first, lines_.size() - first, last_line, bytes_.size(), bytes_.substr(last_line) + "\r\n" + added);
+  return true;
 }
 
 }  // namespace platform::profile

@@ -6,25 +6,30 @@
 #include <string_view>
 #include <vector>
 #include "../text.h"
+#include "profile_encoding.h"
 
 namespace platform::profile {
 
-// The file's bytes with an index of its section headers and key lines, made in one pass and
-// kept up to date by every change, so that finding a key never walks the other lines.
+// The file's text, in the file's own encoding, with an index of its section headers and key
+// lines, made in one pass and kept up to date by every change, so that finding a key never
+// walks the other lines.
 class Profile_Text {
  public:
-  explicit Profile_Text(std::string bytes);
-  const std::string& Bytes() const { return bytes_; }
+  explicit Profile_Text(std::string file_bytes);
+  // The whole file as it is to be written: in the encoding it was read in.
+  std::string File_Bytes() const;
 
-  // The value as reading gives it: blanks around it and one pair of enclosing quotes gone.
-  // The first matching key of the sections with the name counts.
+  // The value as reading gives it, in the code page's bytes: blanks around it and one pair
+  // of enclosing quotes gone. The first matching key of the sections with the name counts.
+  // Nothing when there is no such key, or when the value of a Unicode file holds a character
+  // the code page lacks: no look-alike or '?' stands in for it, as the value would then read
+  // as another text (a path to another folder).
   std::optional<std::string> Value(Text_View section, Text_View key) const;
 
   // Writes the value into the line of that same key; a missing key goes after the last key
-  // of the first section with the name, a missing section to the end. The names are given
-  // as text for comparing and as the code page's bytes for writing.
-  void Set(Text_View section, std::string_view section_bytes, Text_View key,
-           std::string_view key_bytes, std::string_view value_bytes);
+  // of the first section with the name, a missing section to the end. False, changing
+  // nothing, when the file's encoding cannot hold a name or the value.
+  bool Set(Text_View section, Text_View key, Text_View value);
 
  private:
   enum class Kind { Other, Section, Key };
@@ -42,13 +47,19 @@ class Profile_Text {
     std::optional<size_t> section_last;  // index of the last key (or the header) of the first section
   };
 
+  std::optional<std::string> Encoded(Text_View text) const;
+  Text Decoded(std::string_view bytes) const;
+  bool Same(std::string_view name_in_file, Text_View wanted) const;
+  size_t Closing_Bracket(std::string_view header) const;
   Line Line_At(size_t begin) const;
   std::vector<Line> Indexed_Lines(size_t from, size_t to) const;
   Parsed Parse(const Line& line) const;
   Place Find(Text_View section, Text_View key) const;
   void Replace_Lines(size_t first, size_t count, size_t from, size_t to, const std::string& with);
 
-  std::string bytes_;
+  Encoding encoding_;
+  std::string bytes_;  // the lines: the code page's bytes, or UTF-8 for a file with a mark
+  std::string odd_byte_;
   std::vector<Line> lines_;  // the headers and key lines only, in file order
 };
 

@@ -32,10 +32,12 @@ std::optional<File_Version> Version_Of(const Text& path);
 // Replaces the file with `bytes` so that any reader, and the file after a crash, sees either
 // the old or the new content: the new content goes to a temporary file in the same folder,
 // reaches the disk, and takes the old file's place. A link is followed, so that the file it
-// names is replaced and the link stays; the new file keeps the old one's permissions and,
-// where the writer may, its owner; a first file gets the user's usual permissions. A file
-// marked read-only, one the writer may not write, or something other than a regular file is
-// refused and left as it is. Answers whether the new content is in place.
+// names is replaced and the link stays, only where the writer may trust it (on POSIX: the
+// writer's own link in a folder others may not write); any other link is refused, as it may
+// be another user's trap. The new file keeps the old one's permissions and, where the writer
+// may, its owner; a first file gets the user's usual permissions. A file marked read-only,
+// one the writer may not write, or something other than a regular file is refused and left
+// as it is. Answers whether the new content is in place.
 bool Replace_File(const Text& path, const std::string& bytes);
 
 // Removes the temporary files that replacements of this file left behind when they were

@@ -7,8 +7,7 @@ namespace platform::settings_overrides {
 namespace {
 
 struct Entry {
-  Text file, section, key;
-  std::string value;
+  Text file, section, key, value;
 };
 
 // The module's state: the run's overrides, in the order given.
@@ -30,12 +29,12 @@ Overrides& State() {
 
 }  // namespace
 
-void Set(Text_View file, Text_View section, Text_View key, std::string value) {
+void Set(Text_View file, Text_View section, Text_View key, Text value) {
   if (Entry* entry = State().Entry_Of(file, section, key)) entry->value = std::move(value);
   else State().entries.push_back({Text(file), Text(section), Text(key), std::move(value)});
 }
 
-std::optional<std::string> Find(Text_View file, Text_View section, Text_View key) {
+std::optional<Text> Find(Text_View file, Text_View section, Text_View key) {
   if (Entry* entry = State().Entry_Of(file, section, key)) return entry->value;
   return std::nullopt;
 }

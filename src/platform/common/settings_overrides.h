@@ -8,10 +8,11 @@
 
 namespace platform::settings_overrides {
 
-// From now on, reading `key` of `section` in `file` answers `value` (ANSI code page bytes).
-// Names are matched without regard to case, as the profile services match them.
-void Set(Text_View file, Text_View section, Text_View key, std::string value);
-std::optional<std::string> Find(Text_View file, Text_View section, Text_View key);
+// From now on, reading `key` of `section` in `file` answers `value` as it stands: a run's
+// value is never stored, so it need not fit the code page the file is kept in. Names are
+// matched without regard to case, as the profile services match them.
+void Set(Text_View file, Text_View section, Text_View key, Text value);
+std::optional<Text> Find(Text_View file, Text_View section, Text_View key);
 void Clear();  // for tests
 
 }  // namespace platform::settings_overrides

@@ -1,5 +1,6 @@
 // Profile files on POSIX file systems: read whole without blocking, versioned by inode,
-// size and change time, replaced through a temporary file in the same folder and a rename.
+// size and change time, replaced through a temporary file in the same folder and a rename,
+// through links only where no other user could have planted them.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,20 +50,47 @@ struct Place {
   std::string folder, name;
 };
 
-// The file a link names, split into its folder and its name.
-Place Place_Of(const Text& path) {
-  std::string target = To_Utf8(path);
-  struct stat info;
-  if (lstat(target.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-    char resolved[PATH_MAX];
-    if (realpath(target.c_str(), resolved)) target = resolved;
-  }
-  size_t slash = target.rfind('/');
-  if (slash == std::string::npos) return {".", target};
-  return {slash == 0 ? "/" : target.substr(0, slash), target.substr(slash + 1)};
+Place Split(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
 std::string Join(const Place& place) { return place.folder + "/" + place.name; }
+
+constexpr int Most_Links = 40;  // as the kernel's own limit on a chain of links
+
+// No one but the writer (and the superuser) can put a link into the folder or swap it.
+bool Only_Writer_Changes(const std::string& folder) {
+  struct stat info;
+  return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+         (info.st_uid == geteuid() || info.st_uid == 0) && !(info.st_mode & (S_IWGRP | S_IWOTH));
+}
+
+std::optional<std::string> Link_Text(const std::string& link) {
+  char text[PATH_MAX];
+  ssize_t length = readlink(link.c_str(), text, sizeof text);
+  if (length <= 0 || size_t(length) >= sizeof text) return std::nullopt;
+  return std::string(text, size_t(length));
+}
+
+// The file a save goes to, through the links that name it. A link is followed only when it
+// is the writer's own, in a folder no one else may change: another user's link, or one in a
+// folder others may write, could send the writer's rights to a file of someone else's
+// choosing. Nothing then, nor for a chain of links that does not end.
+std::optional<Place> Place_Of(const Text& path) {
+  std::string target = To_Utf8(path);
+  for (int links = 0; links <= Most_Links; ++links) {
+    Place place = Split(target);
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return place;
+    if (info.st_uid != geteuid() || !Only_Writer_Changes(place.folder)) return std::nullopt;
+    std::optional<std::string> named = Link_Text(target);
+    if (!named) return std::nullopt;
+    target = named->front() == '/' ? *named : Join({place.folder, *named});
+  }
+  return std::nullopt;
+}
 
 // mkostemp's six characters after the file's hidden name.
 bool Is_Leftover_Of(const char* entry, const std::string& name) {
@@ -116,13 +144,14 @@ std::optional<File_Version> Version_Of(const Text& path) {
 
 bool Replace_File(const Text& path, const std::string& bytes) {
   if (!settings_folder::Prepare_For_Writing(To_Utf8(path))) return false;  // a first save
-  Place place = Place_Of(path);
-  std::string target = Join(place);
+  std::optional<Place> place = Place_Of(path);
+  if (!place) return false;
+  std::string target = Join(*place);
   bool exists = false;
   struct stat old_info;
   if (!May_Replace(target, exists, old_info)) return false;
 
-  std::string temporary = place.folder + "/." + place.name + ".XXXXXX";
+  std::string temporary = place->folder + "/." + place->name + ".XXXXXX";
   int fd = mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return false;
   Take_Permissions(fd, exists, old_info);
@@ -132,7 +161,7 @@ bool Replace_File(const Text& path, const std::string& bytes) {
     unlink(temporary.c_str());
     return false;
   }
-  int folder_fd = open(place.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder_fd = open(place->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd >= 0) {
     fsync(folder_fd);  // the rename itself reaches the disk
     close(folder_fd);
@@ -141,12 +170,13 @@ bool Replace_File(const Text& path, const std::string& bytes) {
 }
 
 void Clear_Leftovers(const Text& path) {
-  Place place = Place_Of(path);
-  DIR* folder = opendir(place.folder.c_str());
+  std::optional<Place> place = Place_Of(path);
+  if (!place) return;
+  DIR* folder = opendir(place->folder.c_str());
   if (!folder) return;
   while (dirent* entry = readdir(folder)) {
     struct stat info;
-    if (Is_Leftover_Of(entry->d_name, place.name) &&
+    if (Is_Leftover_Of(entry->d_name, place->name) &&
         fstatat(dirfd(folder), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
       unlinkat(dirfd(folder), entry->d_name, 0);
   }

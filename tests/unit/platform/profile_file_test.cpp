@@ -316,3 +316,51 @@ TEST(Profile_Write, ReplaceClearsWhatAKilledOneLeft) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
 }
+
+// A save through a link that someone else could have planted, or could swap, is refused and
+// the file the link names keeps its bytes: the writer's rights (the superuser's, say) would
+// otherwise go to a file of that other user's choosing.
+TEST(Profile_Write, LinksOthersCouldHavePlantedAreNotFollowed) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "planting another user's link needs the superuser";
+  }
+  const uid_t me = geteuid(), other = 65534;
+  struct Case { const char* name; mode_t folder_mode; uid_t folder_owner, link_owner; bool through_own_link, refused; };
+  for (Case c : {Case{"another user's link", 0755, me, other, false, true},
+                 {"own link, a folder all may write", 01777, me, me, false, true},
+                 {"own link, a folder the group may write", 0775, me, me, false, true},
+                 {"own link, another user's folder", 0755, other, me, false, true},
+                 {"own link to another user's link", 0755, me, other, true, true},
+                 {"own link, own folder", 0755, me, me, false, false}}) {
+    SCOPED_TRACE(c.name);
+    Temp_Folder folder;
+    const std::string secret = "[s]\r\nk=secret\r\n";
+    folder.Write("secret.ini", secret, 0600);
+    std::string portable = folder.Folder("portable");
+    std::string link = portable + "/Vortan.ini";
+    ASSERT_EQ(symlink("../secret.ini", link.c_str()), 0);
+    ASSERT_EQ(lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+    ASSERT_EQ(chown(portable.c_str(), c.folder_owner, c.folder_owner), 0);
+    ASSERT_EQ(chmod(portable.c_str(), c.folder_mode), 0);
+    if (c.through_own_link) {
+      ASSERT_EQ(symlink("portable/Vortan.ini", folder.Path_Of("Vortan.ini").c_str()), 0);
+    }
+    Text saved = c.through_own_link ? folder.Text_Of("Vortan.ini") : From_Utf8(link);
+
+    EXPECT_EQ(WritePrivateProfileStringA(u"s", u"k", u"new", saved) == 0, c.refused);
+    EXPECT_EQ(folder.Read("secret.ini"), c.refused ? secret : "[s]\r\nk=new\r\n");
+    struct stat info;
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(Entries_In(portable), 1);
+    EXPECT_EQ(Entries_In(folder.Path()), c.through_own_link ? 3 : 2);
+  }
+  // A plain file in a folder all may write is still saved: the rename takes the name's
+  // place, whatever is there by then, and follows nothing.
+  Temp_Folder folder;
+  std::string shared = folder.Folder("shared");
+  chmod(shared.c_str(), 01777);
+  folder.Write("shared/Vortan.ini", "[s]\r\nk=old\r\n");
+  EXPECT_NE(WritePrivateProfileStringA(u"s", u"k", u"new", folder.Text_Of("shared/Vortan.ini")), 0);
+  EXPECT_EQ(folder.Read("shared/Vortan.ini"), "[s]\r\nk=new\r\n");
+}
