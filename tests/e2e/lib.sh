@@ -17,12 +17,20 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-# Xvfb on the first free display from a number that differs between scripts.
+# Xvfb (of depth $3, 24 unless given) on a display it finds free itself, so that scripts
+# started at once never share one; its process id lands in XVFB_PID.
 start_display() {
-  local width=${1:-800} height=${2:-600} n=$(( 100 + RANDOM % 400 ))
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${width}x${height}x24" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  local width=${1:-800} height=${2:-600} depth=${3:-24} n=""
+  Xvfb -displayfd 3 -screen 0 "${width}x${height}x${depth}" -nolisten tcp \
+    3>"$WORK/display-number" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
   PIDS+=($!)
+  for _ in $(seq 200); do
+    n=$(cat "$WORK/display-number" 2>/dev/null)
+    [ -n "$n" ] && break
+    sleep 0.05
+  done
+  [ -n "$n" ] || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
   export DISPLAY=":$n"
   for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
   fail "Xvfb did not start"

@@ -1,6 +1,7 @@
 # Hack mode: drawing inside another program's window, given by --window-id or by
 # XSCREENSAVER_WINDOW with --root, two copies at once; no window of its own, input ends
-# nothing, SIGTERM ends it at once with status 0 and its music stops.
+# nothing, a window smaller than the screen (a preview pane) plays no music, SIGTERM ends it
+# at once by the signal.
 source "$(dirname "$0")/lib.sh"
 start_display 640 480
 use_private_copy
@@ -80,12 +81,9 @@ count=$(wait_for_pixels "$WORK/resized.png" "$region1" "-gt 2000")
 pass "a resized window keeps its copy, drawing inside it"
 
 for name in by_id by_variable; do
-  [ -s "$WORK/$name.raw" ] || fail "the copy $name played no music"
+  [ -s "$WORK/$name.raw" ] && fail "the copy $name in a window smaller than the screen played music"
   pid=$(pgrep -P "${RUNNER[$name]}") || fail "the copy $name is not running"
   kill -TERM "$pid"
-  [ "$(copy_status "$name" 1)" = 0 ] || fail "SIGTERM did not end the copy $name within a second with status 0"
-  size=$(stat -c %s "$WORK/$name.raw")
-  sleep 0.2
-  [ "$(stat -c %s "$WORK/$name.raw")" = "$size" ] || fail "the music of $name went on after its end"
+  [ "$(copy_status "$name" 1)" = $((128 + 15)) ] || fail "SIGTERM did not end the copy $name within a second by the signal"
 done
-pass "SIGTERM ends each copy at once with status 0, and its music"
+pass "small windows play no music; SIGTERM ends each copy at once by the signal"

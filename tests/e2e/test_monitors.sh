@@ -1,5 +1,6 @@
 # Two monitors (two Xinerama heads of one X screen, in Xephyr): "/s" covers both, each with a
-# storm of its own, the music in one process only, and one key ends every copy.
+# storm of its own, the music in one process only, and one key ends every copy. Ten heads
+# get eight copies, no more.
 source "$(dirname "$0")/lib.sh"
 command -v Xephyr >/dev/null || fail "Xephyr is not installed"
 start_display 1300 500
@@ -32,6 +33,8 @@ copies=$(pgrep -a -f -- "$VORTAN --window-id")
 [ "$(wc -l <<<"$copies")" = 1 ] || fail "not one copy for the second head: $copies"
 [[ "$copies" == *"--window-id $(printf '0x%x' "$cover")"* ]] || fail "the copy does not draw in the cover: $copies"
 [[ "$copies" == *--no-music* ]] || fail "the copy plays music too: $copies"
+inherited=$(ls -l "/proc/${copies%% *}/fd" | grep -E "out\.raw|tone\.wav")
+[ -z "$inherited" ] || fail "the copy holds the music's descriptors: $inherited"
 pass "each head has a storm of its own; the copy in the second head's cover plays no music"
 
 xdotool mousemove 900 200 sleep 0.1 key q
@@ -39,3 +42,24 @@ xdotool mousemove 900 200 sleep 0.1 key q
 for _ in $(seq 40); do pgrep -f -- "$VORTAN" >/dev/null || break; sleep 0.05; done
 [ -z "$(pgrep -f -- "$VORTAN")" ] || fail "a copy outlived the saver"
 pass "one key ends every copy"
+
+# Ten small heads: the primary one and eight copies, however many more the server declares.
+heads=$(for _ in $(seq 10); do printf -- '-screen 100x100 '; done)
+n=$((n + 1))
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+# shellcheck disable=SC2086  # one word per switch
+Xephyr ":$n" +xinerama $heads -nolisten tcp >"$WORK/xephyr-ten.log" 2>&1 &
+PIDS+=($!)
+export DISPLAY=":$n"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo -ext XINERAMA 2>/dev/null | grep -q 'head #9' || fail "Xephyr shows no ten heads"
+start_vortan /s
+wait_window Vortan_Main >/dev/null || fail "no saver window on ten heads"
+for _ in $(seq 60); do [ "$(pgrep -c -f -- "$VORTAN --window-id")" -ge 8 ] && break; sleep 0.05; done
+sleep 0.5
+[ "$(pgrep -c -f -- "$VORTAN --window-id")" = 8 ] || fail "not eight copies for ten heads: $(pgrep -c -f -- "$VORTAN --window-id")"
+kill -TERM "$(program_pid)"
+[ "$(wait_exit 2)" = $((128 + 15)) ] || fail "SIGTERM did not end the saver on ten heads"
+for _ in $(seq 40); do pgrep -f -- "$VORTAN" >/dev/null || break; sleep 0.05; done
+[ -z "$(pgrep -f -- "$VORTAN")" ] || fail "a copy outlived the saver's SIGTERM"
+pass "ten heads get eight copies, and SIGTERM ends them all"

@@ -42,7 +42,9 @@ count=$(wait_for_pixels "$WORK/blanked.png" 640x480+0+0 "-gt 5000")
 [ "$count" -gt 5000 ] || fail "nothing is drawn after blanking ($count pixels changed)"
 pass "after the daemon blanks, Vortan draws ($count pixels changed)"
 sleep 2
-[ "$(pgrep -f -- "$VORTAN --root")" = "$pid" ] || fail "Vortan is not the same process any more"
+# Another test's copy that is still ending may match the command line too: the first one's
+# life and the daemon's own count of starts tell.
+kill -0 "$pid" 2>/dev/null || fail "Vortan is not the same process any more: $(tail -5 "$WORK/daemon.log")"
 starts=$(grep -c 'forked.*vortan --root' "$WORK/daemon.log")
 [ "$starts" = 1 ] || fail "the daemon started Vortan $starts times"
 pass "the daemon started Vortan once and it kept running"

@@ -84,7 +84,7 @@ class Pipe_Sink : public Row_Sink {
 
 unsigned long long Mapped_Bytes() {
   unsigned long long pages = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+  if (FILE* statm = std::fopen("/proc/self/statm", "re")) {
     if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
     std::fclose(statm);
   }
@@ -95,6 +95,9 @@ unsigned long long Mapped_Bytes() {
 // The address-space limit stays off under AddressSanitizer, whose shadow memory it would
 // starve; the decoders still check sizes before they allocate.
 void Confine_Child(pid_t parent) {
+  // The parent's handlers would pass a signal sent to the decoder on to the parent itself,
+  // through the pipes it shares: here the signals do what they do by default.
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) signal(signal_number, SIG_DFL);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != parent) _exit(1);
   prctl(PR_SET_DUMPABLE, 0);

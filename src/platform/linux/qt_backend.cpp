@@ -135,14 +135,17 @@ class Qt_Backend : public Backend {
     wait_timer_->setTimerType(Qt::PreciseTimer);
     wait_timer_->setSingleShot(true);
     controls_.Install_Font_Substitutes();
+    std::string problem;
     if (hack_mode_) {
       target_ = options.window ? options.window : desktop_.Root();
-      int width = 0, height = 0;
-      desktop_.Window_Size(target_, width, height);
-      monitor_ = {0, 0, width, height};
+      problem = screen_.Watch(target_);
+      if (problem.empty()) See_Target();
     } else {
-      monitor_ = desktop_.Primary_Monitor();
+      if (!screen_.Usable(&problem)) Fail(problem);
+      monitor_ = drawn_size_ = desktop_.Primary_Monitor();
     }
+    if (problem.empty() && Saver_Role() && Too_Large(monitor_)) problem = Too_Large_Problem();
+    if (!problem.empty()) Fail(problem);
   }
 
   void Queue(const Input_Event& event) {
@@ -163,7 +166,10 @@ class Qt_Backend : public Backend {
   Text Command_Line() override {
     if (hack_mode_) return u"/s";  // inside a daemon's window the saver is what runs
     std::string line;
-    for (int i = 1; i < argc_; ++i) line += (i > 1 ? " " : "") + std::string(argv_[i]);
+    for (int i = 1; i < argc_; ++i) {
+      if (i > 1) line += ' ';
+      line += argv_[i];
+    }
     return From_Utf8(line);
   }
   // The system's code takes the program's folder as the settings file's folder.
@@ -220,7 +226,10 @@ class Qt_Backend : public Backend {
   void Capture_Desktop(Surface& screen) override {
     if (hack_mode_) {
       // The daemon has blanked the screen already: its image loader knows the desktop.
-      if (!Load_Desktop_Picture(desktop_, screen_, target_, screen)) screen_.Read(target_, 0, 0, screen);
+      // The loader draws the window from its top-left corner: of use when that is the part seen.
+      bool corner_seen = seen_x_ == 0 && seen_y_ == 0;
+      if (!corner_seen || !Load_Desktop_Picture(desktop_, screen_, target_, screen))
+        screen_.Read(target_, seen_x_, seen_y_, screen);
       return;
     }
     if (!monitor_.Empty() && screen_.Read(desktop_.Root(), monitor_.left, monitor_.top, screen)) return;
@@ -228,7 +237,7 @@ class Qt_Backend : public Backend {
   }
   Pixel* Screen_Memory(int width, int height) override { return screen_.Shared_Memory(width, height); }
   void Read_Screen(Surface& screen) override {
-    if (hack_mode_) screen_.Read(target_, 0, 0, screen);
+    if (hack_mode_) screen_.Read(target_, seen_x_, seen_y_, screen);
     else screen_.Read(desktop_.Root(), monitor_.left, monitor_.top, screen);
   }
 
@@ -310,7 +319,7 @@ class Qt_Backend : public Backend {
   }
   void Present(Form& form, const Rect& area) override {
     if (&form == drawn_form_) {
-      screen_.Put(drawn_window_, form.Target(), area, area.left, area.top);
+      screen_.Put(drawn_window_, form.Target(), area, area.left + seen_x_, area.top + seen_y_);
       return;
     }
     Form_Window* window = Window_Of(form);
@@ -321,7 +330,8 @@ class Qt_Backend : public Backend {
   }
   void Present_Areas(Form& form, const std::vector<Rect>& areas) override {
     if (&form == drawn_form_) {
-      for (const Rect& area : areas) screen_.Put(drawn_window_, form.Target(), area, area.left, area.top);
+      for (const Rect& area : areas)
+        screen_.Put(drawn_window_, form.Target(), area, area.left + seen_x_, area.top + seen_y_);
       return;
     }
     Form_Window* window = Window_Of(form);
@@ -334,7 +344,8 @@ class Qt_Backend : public Backend {
   }
   bool Copies_On_Screen(Form& form) override { return &form == drawn_form_; }
   void Copy_On_Screen(Form&, const Rect& from, int to_x, int to_y) override {
-    screen_.Copy(drawn_window_, from, to_x, to_y);
+    Rect moved = {from.left + seen_x_, from.top + seen_y_, from.right + seen_x_, from.bottom + seen_y_};
+    screen_.Copy(drawn_window_, moved, to_x + seen_x_, to_y + seen_y_);
   }
   void Flush_Frame() override { screen_.Flush(); }
   void Wait_Frame_Read() override { screen_.Wait_Read(); }
@@ -425,17 +436,16 @@ class Qt_Backend : public Backend {
  private:
   HWND Create_Drawn_Window(Form& form) {
     drawn_form_ = &form;
-    if (hack_mode_) {
-      drawn_window_ = target_;
-    } else {
-      saver_window_ = std::make_unique<Saver_Window>(*this, form);
-      saver_window_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                              Qt::X11BypassWindowManagerHint);
-      saver_window_->setTitle(QString::fromStdString(To_Utf8(form.Caption())));
-      saver_window_->create();
-      drawn_window_ = (unsigned long)saver_window_->winId();
-    }
-    screen_.Watch(drawn_window_);
+    drawn_window_ = target_;  // hack mode: watched from the start
+    if (hack_mode_) return HWND(drawn_window_);
+    saver_window_ = std::make_unique<Saver_Window>(*this, form);
+    saver_window_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::X11BypassWindowManagerHint);
+    saver_window_->setTitle(QString::fromStdString(To_Utf8(form.Caption())));
+    saver_window_->create();
+    drawn_window_ = (unsigned long)saver_window_->winId();
+    std::string problem = screen_.Watch(drawn_window_);
+    if (!problem.empty()) Fail(problem);
     return HWND(drawn_window_);
   }
   void Show_Drawn_Window() {
@@ -457,12 +467,48 @@ class Qt_Backend : public Backend {
   // program over at the new size; a window that went away ends it.
   void Watch_Drawn_Window() {
     if (!drawn_form_) return;
-    X11_Screen::Events events = screen_.Take_Events(monitor_.Width(), monitor_.Height());
-    if (events.gone && hack_mode_) End_Program();
+    X11_Screen::Events events = screen_.Take_Events(drawn_size_.Width(), drawn_size_.Height());
+    if (events.gone && hack_mode_) {
+      char problem[64];
+      std::snprintf(problem, sizeof problem, "the window 0x%lx is gone", target_);
+      Fail(problem);  // as a hack whose window is taken away dies of its X errors
+    }
     if (events.resized && hack_mode_) Start_Over();
     if (events.exposed) drawn_form_->Invalidate_All();  // a repaint, as the runtime makes one
   }
   [[noreturn]] void Start_Over() { front_door::Start_Again(); }
+  // Hack mode draws in the part of the window inside its screen: a window far larger than
+  // the screen costs no more than the screen.
+  void See_Target() {
+    int width = 0, height = 0;
+    desktop_.Window_Size(target_, width, height);
+    drawn_size_ = monitor_ = {0, 0, width, height};
+    Rect placed;
+    int root_width = 0, root_height = 0;
+    if (!desktop_.Window_Rect(target_, placed) || !desktop_.Window_Size(desktop_.Root(), root_width, root_height))
+      return;  // on another screen than the default one: the whole window
+    Rect seen = Intersect(placed, {0, 0, root_width, root_height});
+    if (seen.Empty()) return;  // nothing of it shows: the whole window, as good as any part
+    seen_x_ = seen.left - placed.left, seen_y_ = seen.top - placed.top;
+    monitor_ = {0, 0, seen.Width(), seen.Height()};
+  }
+  // The saver holds a few pictures of what it covers: past this it would hold gigabytes.
+  static bool Too_Large(const Rect& area) {
+    return area.Width() > Largest_Side || area.Height() > Largest_Side ||
+           int64_t(area.Width()) * area.Height() > Largest_Area;
+  }
+  std::string Too_Large_Problem() const {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "the area to draw, %dx%d pixels, is larger than Vortan can hold (%d on a side, %lld pixels in all)",
+                  monitor_.Width(), monitor_.Height(), Largest_Side, static_cast<long long>(Largest_Area));
+    return text;
+  }
+  [[noreturn]] static void Fail(const std::string& problem) {
+    std::fprintf(stderr, "vortan: %s\n", problem.c_str());
+    std::fflush(nullptr);
+    _exit(1);
+  }
   // One timer for every wait and no event loop of its own: a frame's wait is then a single
   // poll that the timer or an event ends, with nothing made, registered or woken per frame.
   void Wait_In_Loop(int ms) {
@@ -517,8 +563,12 @@ class Qt_Backend : public Backend {
   int argc_;
   char** argv_;
   bool hack_mode_ = false;
+  static constexpr int Largest_Side = 16384;
+  static constexpr int64_t Largest_Area = int64_t(1) << 25;  // an 8K monitor's 7680x4320 fits
   unsigned long target_ = 0;  // hack mode: the window we draw in
   Rect monitor_;              // what the saver covers, in root pixels
+  Rect drawn_size_;           // the whole of the window the saver draws in
+  int seen_x_ = 0, seen_y_ = 0;  // hack mode: where in the window the part inside its screen starts
   std::unique_ptr<QApplication> application_;
   X11_Desktop desktop_;
   X11_Screen screen_{desktop_.Native()};

@@ -60,11 +60,12 @@ Rect X11_Desktop::Primary_Monitor() { return Primary_Monitor_Area(display_); }
 
 unsigned long X11_Desktop::Make_Pixmap(unsigned long window, int width, int height) {
   Display* d = As_Display(display_);
-  if (!d || width <= 0 || height <= 0) return 0;
-  Pixmap pixmap = XCreatePixmap(d, window, unsigned(width), unsigned(height),
-                                unsigned(DefaultDepth(d, DefaultScreen(d))));
+  XWindowAttributes attributes;
+  if (!d || width <= 0 || height <= 0 || !XGetWindowAttributes(d, window, &attributes)) return 0;
+  // The window's own depth, which need not be the screen's default.
+  Pixmap pixmap = XCreatePixmap(d, window, unsigned(width), unsigned(height), unsigned(attributes.depth));
   GC gc = XCreateGC(d, pixmap, 0, nullptr);
-  XSetForeground(d, gc, BlackPixel(d, DefaultScreen(d)));
+  XSetForeground(d, gc, 0);  // black in every TrueColor layout
   XFillRectangle(d, pixmap, gc, 0, 0, unsigned(width), unsigned(height));
   XFreeGC(d, gc);
   XSync(d, False);  // the other program must find it there

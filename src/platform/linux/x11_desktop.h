@@ -22,7 +22,7 @@ class X11_Desktop {
   // A window's size in pixels; false when it is not there.
   bool Window_Size(unsigned long window, int& width, int& height);
   unsigned long Root() const;
-  // A new pixmap the size of the window, black, for another program to draw in; 0 on failure.
+  // A new pixmap of this size at the window's depth, black, for another program to draw in; 0 on failure.
   unsigned long Make_Pixmap(unsigned long window, int width, int height);
   void Free_Pixmap(unsigned long pixmap);
   // A viewable window whose WM_NAME or _NET_WM_NAME is the title (UTF-8); 0 when none.

@@ -50,6 +50,7 @@ bool Run_Loader(const std::string& loader, unsigned long window, unsigned long p
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
   pid_t child = 0;
   int failed = posix_spawn(&child, loader.c_str(), &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -75,10 +76,10 @@ bool Run_Loader(const std::string& loader, unsigned long window, unsigned long p
 }  // namespace
 
 bool Load_Desktop_Picture(X11_Desktop& desktop, X11_Screen& screen, unsigned long window, Surface& into) {
-  int width = 0, height = 0;
   std::string loader = Find_Loader();
-  if (loader.empty() || !desktop.Window_Size(window, width, height)) return false;
-  unsigned long pixmap = desktop.Make_Pixmap(window, width, height);
+  if (loader.empty()) return false;
+  // The size of what is drawn, not of the window, which may be far larger than its screen.
+  unsigned long pixmap = desktop.Make_Pixmap(window, into.Width(), into.Height());
   if (!pixmap) return false;
   bool loaded = Run_Loader(loader, window, pixmap) && screen.Read(pixmap, 0, 0, into);
   desktop.Free_Pixmap(pixmap);

@@ -2,6 +2,7 @@
 // our own: a copy of the desktop as each cover's background, and a hack-mode copy of the
 // program in it that dies with us.
 #include "x11_monitors.h"
+#include "descriptors.h"
 #include "x11_display_check.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/Xinerama.h>
@@ -9,11 +10,17 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <array>
+#include <atomic>
 #include <cstdio>
 #include <string>
 
 namespace platform::linux_backend {
 namespace {
+
+// Each copy is a whole process: a server can declare any number of monitors, so the
+// monitors past these stay as they are.
+constexpr size_t Most_Copies = 8;
 
 std::vector<Rect> Xinerama_Heads(Display* display) {
   std::vector<Rect> areas;
@@ -58,11 +65,13 @@ bool Inside(const Rect& inner, const Rect& outer) {
          inner.bottom <= outer.bottom;
 }
 
-// The module's state: the connection that owns the covers, the copies' ids and switches.
+// The module's state: the connection that owns the covers, the copies' switches and ids;
+// the ids are read by the termination watchdog's thread too.
 struct Covers {
   Display* display = nullptr;
   std::vector<std::string> copy_arguments;
-  std::vector<pid_t> copies;
+  std::array<std::atomic<pid_t>, Most_Copies> copies{};
+  size_t started = 0;
 };
 
 Covers& State() {
@@ -111,10 +120,11 @@ void Start_Copy(Window cover) {
   if (child == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (getppid() != parent) _exit(0);  // the parent is gone already
+    Close_Others_On_Exec();
     execv(exe, argv.data());
     _exit(127);
   }
-  if (child > 0) State().copies.push_back(child);
+  if (child > 0) State().copies[State().started++] = child;
 }
 
 }  // namespace
@@ -154,7 +164,7 @@ void Cover_Other_Monitors(const Rect& taken) {
     return false;
   };
   for (const Rect& area : Areas_On(state.display))
-    if (!area.Empty() && !covered(area)) others.push_back(area);
+    if (!area.Empty() && !covered(area) && others.size() < Most_Copies) others.push_back(area);
   // The server waits while the covers are made, so each shows the desktop as it was.
   std::vector<Window> covers;
   XGrabServer(state.display);
@@ -165,8 +175,8 @@ void Cover_Other_Monitors(const Rect& taken) {
 }
 
 void End_Copies() {
-  for (pid_t copy : State().copies) kill(copy, SIGTERM);
-  State().copies.clear();
+  for (std::atomic<pid_t>& copy : State().copies)
+    if (pid_t id = copy.exchange(0); id > 0) kill(id, SIGTERM);
 }
 
 }  // namespace monitor_covers

@@ -21,7 +21,7 @@ void Set_Copy_Arguments(std::vector<std::string> arguments);
 // Covers every monitor but those inside `taken` (the saver's own window): a window showing
 // that monitor's part of the desktop, as it is now, and a copy of the program drawing in it.
 void Cover_Other_Monitors(const Rect& taken);
-// Ends the copies; their covers go with this process's connection.
+// Ends the copies; their covers go with this process's connection. Safe on any thread.
 void End_Copies();
 
 }  // namespace monitor_covers

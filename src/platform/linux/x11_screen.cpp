@@ -13,6 +13,8 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <algorithm>
+#include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,13 +23,83 @@ namespace {
 
 Display* As_Display(void* d) { return static_cast<Display*>(d); }
 
-bool attach_failed = false;
-int Note_Attach_Error(Display*, XErrorEvent*) {
-  attach_failed = true;
+bool request_failed = false;
+int Note_Error(Display*, XErrorEvent*) {
+  request_failed = true;
   return 0;
 }
 
+// Whether the server refused the request: it is waited for, with its error caught.
+template <typename Request>
+bool Refused(Display* d, Request request) {
+  XSync(d, False);
+  request_failed = false;
+  auto previous = XSetErrorHandler(Note_Error);
+  request();
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return request_failed;
+}
+
+int Bits_Per_Pixel(Display* d, int depth) {
+  int formats = 0, bits = 0;
+  if (XPixmapFormatValues* list = XListPixmapFormats(d, &formats)) {
+    for (int i = 0; i < formats; ++i)
+      if (list[i].depth == depth) bits = list[i].bits_per_pixel;
+    XFree(list);
+  }
+  return bits;
+}
+
+const char* Class_Name(int visual_class) {
+  switch (visual_class) {
+    case StaticGray: return "StaticGray";
+    case GrayScale: return "GrayScale";
+    case StaticColor: return "StaticColor";
+    case PseudoColor: return "PseudoColor";
+    case TrueColor: return "TrueColor";
+    case DirectColor: return "DirectColor";
+    default: return "unknown";
+  }
+}
+
+int Mask_Shift(unsigned long mask) { return mask ? std::countr_zero(mask) : 0; }
+
+// An 8-bit channel's 256 values in the bits of `mask`, scaled to its width.
+std::vector<uint32_t> Channel_Table(unsigned long mask) {
+  std::vector<uint32_t> table(256);
+  int shift = Mask_Shift(mask);
+  unsigned long top = mask >> shift;
+  for (unsigned value = 0; value < 256; ++value)
+    table[value] = uint32_t(((value * top + 127) / 255) << shift);
+  return table;
+}
+
+constexpr int Host_Byte_Order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+
 }  // namespace
+
+bool X11_Screen::Layout::Convertible() const {
+  bool listed = depth == 15 || depth == 16 || depth == 24 || depth == 30 || depth == 32;
+  bool packed = bits_per_pixel == 16 || bits_per_pixel == 24 || bits_per_pixel == 32;
+  return visual_class == TrueColor && listed && packed && red_mask && green_mask && blue_mask;
+}
+
+bool X11_Screen::Layout::Ours() const {
+  return visual_class == TrueColor && depth == 24 && bits_per_pixel == 32 && red_mask == 0xFF0000 &&
+         green_mask == 0xFF00 && blue_mask == 0xFF;
+}
+
+X11_Screen::Layout X11_Screen::Layout_Of(void* visual_pointer, int depth) const {
+  auto* visual = static_cast<Visual*>(visual_pointer);
+  Layout layout;
+  layout.depth = depth;
+  layout.bits_per_pixel = Bits_Per_Pixel(As_Display(display_), depth);
+  if (!visual) return layout;
+  layout.visual_class = visual->c_class;
+  layout.red_mask = visual->red_mask, layout.green_mask = visual->green_mask, layout.blue_mask = visual->blue_mask;
+  return layout;
+}
 
 struct X11_Screen::Shared {
   XShmSegmentInfo info{};
@@ -51,17 +123,9 @@ X11_Screen::X11_Screen(void* display) : display_(display) {
   Display* d = As_Display(display_);
   if (!d) return;
   int screen = DefaultScreen(d);
-  Visual* visual = DefaultVisual(d, screen);
-  int formats = 0;
-  bool thirty_two = false;
-  if (XPixmapFormatValues* list = XListPixmapFormats(d, &formats)) {
-    for (int i = 0; i < formats; ++i)
-      if (list[i].depth == DefaultDepth(d, screen)) thirty_two = list[i].bits_per_pixel == 32;
-    XFree(list);
-  }
-  usable_ = DefaultDepth(d, screen) == 24 && thirty_two && visual->red_mask == 0xFF0000 &&
-            visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
-            ImageByteOrder(d) == LSBFirst;
+  default_layout_ = Layout_Of(DefaultVisual(d, screen), DefaultDepth(d, screen));
+  Use_Layout(default_layout_);
+  ours_in_order_ = ImageByteOrder(d) == Host_Byte_Order;
   XGCValues values;
   values.graphics_exposures = False;
   gc_ = XCreateGC(d, RootWindow(d, screen), GCGraphicsExposures, &values);
@@ -76,9 +140,35 @@ X11_Screen::~X11_Screen() {
   if (gc_) XFreeGC(As_Display(display_), static_cast<GC>(gc_));
 }
 
+void X11_Screen::Use_Layout(const Layout& layout) {
+  layout_ = layout;
+  channel_[0] = Channel_Table(layout.red_mask);
+  channel_[1] = Channel_Table(layout.green_mask);
+  channel_[2] = Channel_Table(layout.blue_mask);
+  // The bits beyond the colours (alpha, at depth 32) are all set: the pixels are opaque.
+  unsigned long all = layout.depth >= 32 ? 0xFFFFFFFFul : (1ul << layout.depth) - 1;
+  uint32_t rest = uint32_t(all & ~(layout.red_mask | layout.green_mask | layout.blue_mask));
+  for (uint32_t& value : channel_[2]) value |= rest;
+}
+
+bool X11_Screen::Usable(std::string* problem) const {
+  // Without an X display (Qt's offscreen platform) the toolkit draws every window itself.
+  if (!display_ || default_layout_.Convertible()) return true;
+  if (problem) *problem = "the display's default visual" + Layout_Problem(default_layout_);
+  return false;
+}
+
+std::string X11_Screen::Layout_Problem(const Layout& layout) const {
+  char text[160];
+  std::snprintf(text, sizeof text,
+                ", of depth %d (%s), is not one Vortan can draw in (TrueColor of depth 15, 16, 24, 30 or 32)",
+                layout.depth, Class_Name(layout.visual_class));
+  return text;
+}
+
 Pixel* X11_Screen::Shared_Memory(int width, int height) {
   Display* d = As_Display(display_);
-  if (!usable_ || !shared_memory_ || width <= 0 || height <= 0) return nullptr;
+  if (!layout_.Ours() || !ours_in_order_ || !shared_memory_ || width <= 0 || height <= 0) return nullptr;
   shared_.reset();
   auto shared = std::make_unique<Shared>();
   shared->display = d;
@@ -96,22 +186,17 @@ Pixel* X11_Screen::Shared_Memory(int width, int height) {
     return nullptr;
   }
   shared->info.shmaddr = image->data = static_cast<char*>(shmat(shared->info.shmid, nullptr, 0));
+  // Marked at once, it goes when both sides have let go, however this process ends; the
+  // server may still attach it (Linux allows that while we hold it).
+  shmctl(shared->info.shmid, IPC_RMID, nullptr);
   shared->info.readOnly = False;
   if (shared->info.shmaddr == reinterpret_cast<char*>(-1)) {
-    shmctl(shared->info.shmid, IPC_RMID, nullptr);
     image->data = nullptr;
     XDestroyImage(image);
     return nullptr;
   }
   // A remote server cannot map the segment: it says so with an error, which we wait for.
-  XSync(d, False);
-  attach_failed = false;
-  auto previous = XSetErrorHandler(Note_Attach_Error);
-  XShmAttach(d, &shared->info);
-  XSync(d, False);
-  XSetErrorHandler(previous);
-  shmctl(shared->info.shmid, IPC_RMID, nullptr);  // gone once both sides have let go
-  if (attach_failed) {
+  if (Refused(d, [&] { XShmAttach(d, &shared->info); })) {
     shmdt(shared->info.shmaddr);
     image->data = nullptr;
     XDestroyImage(image);
@@ -127,6 +212,10 @@ void X11_Screen::Put(unsigned long window, const Surface& surface, const Rect& a
   Rect r = Intersect(area, surface.Bounds());
   if (!d || r.Empty()) return;
   GC gc = static_cast<GC>(gc_);
+  if (!layout_.Ours()) {
+    Put_Converted(window, surface, r, x + (r.left - area.left), y + (r.top - area.top));
+    return;
+  }
   if (shared_ && shared_->Holds(surface)) {
     XShmPutImage(d, window, gc, shared_->image, r.left, r.top, x + (r.left - area.left),
                  y + (r.top - area.top), unsigned(r.Width()), unsigned(r.Height()), False);
@@ -149,6 +238,41 @@ void X11_Screen::Put(unsigned long window, const Surface& surface, const Rect& a
   XInitImage(&image);
   XPutImage(d, window, gc, &image, r.left, r.top, x + (r.left - area.left), y + (r.top - area.top),
             unsigned(r.Width()), unsigned(r.Height()));
+  xlib_queued_ = true;
+}
+
+void X11_Screen::Put_Converted(unsigned long window, const Surface& surface, const Rect& r, int x, int y) {
+  int width = r.Width(), height = r.Height(), bytes = layout_.bits_per_pixel / 8;
+  int bytes_per_line = (width * bytes + 3) / 4 * 4;
+  converted_.resize(size_t(bytes_per_line) * size_t(height));
+  XImage image{};
+  image.width = width;
+  image.height = height;
+  image.format = ZPixmap;
+  image.data = converted_.data();
+  image.byte_order = Host_Byte_Order;  // Xlib reorders the bytes where the server differs
+  image.bitmap_unit = image.bitmap_pad = 32;
+  image.bitmap_bit_order = Host_Byte_Order;
+  image.depth = layout_.depth;
+  image.bytes_per_line = bytes_per_line;
+  image.bits_per_pixel = layout_.bits_per_pixel;
+  image.red_mask = layout_.red_mask, image.green_mask = layout_.green_mask, image.blue_mask = layout_.blue_mask;
+  XInitImage(&image);
+  const std::vector<uint32_t>& red = channel_[0];
+  const std::vector<uint32_t>& green = channel_[1];
+  const std::vector<uint32_t>& blue = channel_[2];
+  for (int row = 0; row < height; ++row) {
+    const Pixel* in = surface.Row(r.top + row) + r.left;
+    char* out = converted_.data() + size_t(row) * size_t(bytes_per_line);
+    for (int column = 0; column < width; ++column) {
+      Pixel p = in[column];
+      uint32_t value = red[(p >> 16) & 0xFF] | green[(p >> 8) & 0xFF] | blue[p & 0xFF];
+      if (bytes == 2) reinterpret_cast<uint16_t*>(out)[column] = uint16_t(value);
+      else if (bytes == 4) reinterpret_cast<uint32_t*>(out)[column] = value;
+      else XPutPixel(&image, column, row, value);
+    }
+  }
+  XPutImage(As_Display(display_), window, static_cast<GC>(gc_), &image, 0, 0, x, y, unsigned(width), unsigned(height));
   xlib_queued_ = true;
 }
 
@@ -178,7 +302,7 @@ bool X11_Screen::Scratch_For(unsigned long window, int width, int height) {
     // Another program's window (hack mode) may have a depth a pixmap of ours cannot copy to.
     scratch_window_ = window;
     auto* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, xcb_drawable_t(window)), nullptr);
-    scratch_depth_ok_ = geometry && geometry->depth == 24;
+    scratch_depth_ok_ = geometry && geometry->depth == layout_.depth;
     std::free(geometry);
   }
   if (!scratch_depth_ok_) return false;
@@ -186,7 +310,7 @@ bool X11_Screen::Scratch_For(unsigned long window, int width, int height) {
   if (scratch_) xcb_free_pixmap(connection, xcb_pixmap_t(scratch_));
   scratch_width_ = std::max(width, scratch_width_), scratch_height_ = std::max(height, scratch_height_);
   scratch_ = xcb_generate_id(connection);
-  xcb_create_pixmap(connection, 24, xcb_pixmap_t(scratch_), xcb_drawable_t(window),
+  xcb_create_pixmap(connection, uint8_t(layout_.depth), xcb_pixmap_t(scratch_), xcb_drawable_t(window),
                     uint16_t(scratch_width_), uint16_t(scratch_height_));
   return true;
 }
@@ -218,7 +342,7 @@ bool X11_Screen::Read(unsigned long drawable, int x, int y, Surface& into) {
   Display* d = As_Display(display_);
   if (!d || into.Width() <= 0 || into.Height() <= 0) return false;
   Wait_Read();
-  if (shared_ && shared_->Holds(into)) {
+  if (shared_ && shared_->Holds(into) && layout_.Ours()) {
     if (!XShmGetImage(d, drawable, shared_->image, x, y, AllPlanes)) return false;
     size_t count = size_t(into.Width()) * size_t(into.Height());
     Pixel* pixels = into.Data();
@@ -228,17 +352,37 @@ bool X11_Screen::Read(unsigned long drawable, int x, int y, Surface& into) {
   XImage* image = XGetImage(d, drawable, x, y, unsigned(into.Width()), unsigned(into.Height()),
                             AllPlanes, ZPixmap);
   if (!image) return false;
+  if (!image->red_mask) {
+    // A pixmap has no visual: its pixels are laid out as the window's it was made for.
+    image->red_mask = layout_.red_mask, image->green_mask = layout_.green_mask, image->blue_mask = layout_.blue_mask;
+  }
   for (int row = 0; row < into.Height(); ++row) Convert_Row(image, row, into.Width(), into.Row(row));
   XDestroyImage(image);
   return true;
 }
 
-void X11_Screen::Watch(unsigned long window) {
+std::string X11_Screen::Watch(unsigned long window) {
   Display* d = As_Display(display_);
-  if (!d) return;
+  if (!d) return {};
   watched_ = window;
-  XSelectInput(d, window, ExposureMask | StructureNotifyMask);
+  char name[32];
+  std::snprintf(name, sizeof name, "the window 0x%lx", window);
+  XWindowAttributes attributes;
+  if (Refused(d, [&] { XSelectInput(d, window, ExposureMask | StructureNotifyMask); }) ||
+      !XGetWindowAttributes(d, window, &attributes))
+    return std::string(name) + " does not exist";
+  if (attributes.c_class == InputOnly) return std::string(name) + " takes input only: nothing can be drawn in it";
+  Layout layout = Layout_Of(attributes.visual, attributes.depth);
+  if (!layout.Convertible()) return name + Layout_Problem(layout);
+  Use_Layout(layout);
+  // The window may lie on another screen, at another depth: the drawing's GC is made for it.
+  XGCValues values;
+  values.graphics_exposures = False;
+  if (gc_) XFreeGC(d, static_cast<GC>(gc_));
+  gc_ = XCreateGC(d, window, GCGraphicsExposures, &values);
+  gc_id_ = XGContextFromGC(static_cast<GC>(gc_));
   XFlush(d);
+  return {};
 }
 
 void X11_Screen::Note(const XEvent& event) {
