@@ -1,5 +1,6 @@
-// The catalogue of a full folder: listing and sorting 32 767 pictures, sorting alone, and
-// a random showing order of that many.
+// The catalogue of a big folder, before and after one listing served all its passes (5 000
+// and 32 767 pictures): the twelve searches it took, the one listing, sorting alone, and a
+// random showing order of the most pictures a list holds.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "platform/common/session.h"
 #include "platform/fake/fake_backend.h"
 #include "startup/vortan_b.h"
+#include "support/twelve_listings.h"
 
 namespace {
 
@@ -22,25 +26,25 @@ using namespace vortan;
 
 constexpr int Most_Files = 32767;
 
-// A folder with the most pictures a catalogue holds, created in a shuffled order and
-// spread over the four kinds, plus some files of other kinds to pass over.
-class Full_Folder {
+// A folder of pictures created in a shuffled order and spread over the four kinds, plus
+// some files of other kinds to pass over.
+class Picture_Folder {
  public:
-  Full_Folder() {
+  explicit Picture_Folder(int pictures) {
     std::string pattern = std::filesystem::temp_directory_path() / "vortan_bench_XXXXXX";
     path_ = mkdtemp(pattern.data());
-    std::vector<int> numbers(Most_Files + 2000);
+    std::vector<int> numbers(size_t(pictures + pictures / 16));
     for (size_t i = 0; i < numbers.size(); ++i) numbers[i] = int(i);
     std::shuffle(numbers.begin(), numbers.end(), std::mt19937(7));
     const char* kinds[] = {"jpg", "bmp", "GIF", "wmf"};
     for (int n : numbers) {
       char name[64];
-      if (n < Most_Files) std::snprintf(name, sizeof name, "/Photo %05d.%s", n, kinds[n % 4]);
+      if (n < pictures) std::snprintf(name, sizeof name, "/Photo %05d.%s", n, kinds[n % 4]);
       else std::snprintf(name, sizeof name, "/notes %05d.txt", n);
       std::ofstream(path_ + name) << 'x';
     }
   }
-  ~Full_Folder() {
+  ~Picture_Folder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
@@ -50,9 +54,11 @@ class Full_Folder {
   std::string path_;
 };
 
-const Full_Folder& Folder() {
-  static Full_Folder folder;
-  return folder;
+const Picture_Folder& Folder_Of(int pictures) {
+  static std::map<int, std::unique_ptr<Picture_Folder>> folders;
+  auto& folder = folders[pictures];
+  if (!folder) folder = std::make_unique<Picture_Folder>(pictures);
+  return *folder;
 }
 
 struct Program {
@@ -65,16 +71,35 @@ struct Program {
   platform::fake::Fake_Backend fake;
 };
 
-void BM_List_And_Sort_Full_Folder(benchmark::State& state) {
+// Before: a search per pass and kind, an attribute query per name found.
+void BM_Catalogue_Twelve_Listings(benchmark::State& state) {
   Program program;
-  platform::Text folder = Folder().Text();
+  platform::Text folder = Folder_Of(int(state.range(0))).Text();
+  size_t files = 0;
+  for (auto _ : state) files = testing::Twelve_Listings(folder, Vortan_B.Pic_Kind).size();
+  state.counters["files"] = double(files);
+}
+BENCHMARK(BM_Catalogue_Twelve_Listings)->Arg(5000)->Arg(Most_Files)->Unit(benchmark::kMillisecond);
+
+// After: the catalogue as it is built now, from one listing.
+void BM_Catalogue_One_Listing(benchmark::State& state) {
+  Program program;
+  platform::Text folder = Folder_Of(int(state.range(0))).Text();
   for (auto _ : state) {
     Make_FileList(folder);
     benchmark::DoNotOptimize(Vortan_B.File_Count);
   }
   state.counters["files"] = Vortan_B.File_Count;
 }
-BENCHMARK(BM_List_And_Sort_Full_Folder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Catalogue_One_Listing)->Arg(5000)->Arg(Most_Files)->Unit(benchmark::kMillisecond);
+
+// The listing alone, without the passes and the sort.
+void BM_Folder_Listing(benchmark::State& state) {
+  platform::Text folder = Folder_Of(int(state.range(0))).Text() + platform::Path_Separator;
+  std::vector<platform::Text> patterns = {folder + u"*.bmp", folder + u"*.gif", folder + u"*.jpg", folder + u"*.wmf"};
+  for (auto _ : state) benchmark::DoNotOptimize(platform::List_Folder(patterns, platform::Attr_Normal).size());
+}
+BENCHMARK(BM_Folder_Listing)->Arg(Most_Files)->Unit(benchmark::kMillisecond);
 
 void BM_Sort_Full_Catalogue(benchmark::State& state) {
   Program program;

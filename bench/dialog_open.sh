@@ -10,7 +10,7 @@ export SDL_AUDIODRIVER=dummy
 
 mkdir "$work/prog" "$work/pictures"
 cp "$vortan" "$work/prog/vortan"
-(cd "$work/pictures" && seq -f 'Photo %05g.jpg' 1 "$count" | xargs touch)
+(cd "$work/pictures" && seq -f 'Photo %05g.jpg' 1 "$count" | xargs -d '\n' touch)
 printf '[Section]\r\n\x89\xE6\x91\x9C\x82\xCC\xCC\xAB\xD9\xC0\xDE=%s\r\n' "$work/pictures" >"$work/prog/Vortan.ini"
 
 for run in 1 2 3; do

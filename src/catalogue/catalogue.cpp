@@ -1,7 +1,9 @@
 // The catalogue of Vortan_B: three listing passes over the enabled kinds (no attribute,
-// archive, read-only), the entries sorted by ordinal text order, and the showing order.
+// archive, read-only) taken from one listing of the folder, the entries sorted by ordinal
+// text order, and the showing order.
 #include "catalogue.h"
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 #include "../platform/errors.h"
 #include "../platform/files.h"
@@ -17,6 +19,7 @@ namespace {
 
 const char16_t* const Kind_Patterns[4] = {u"*.bmp", u"*.gif", u"*.jpg", u"*.wmf"};
 const int16_t Pass_Attributes[3] = {Attr_Normal, Attr_Archive, Attr_Read_Only};
+constexpr int Most_Files = 32767;  // the 16-bit count's limit
 
 // The indices not yet placed, counted in a Fenwick tree so that finding the r-th of them
 // takes log n steps instead of a walk over all of them.
@@ -53,6 +56,56 @@ class Unplaced_Indices {
   std::vector<int> tree_;
   int count_;
 };
+
+// One listing pass over the entries of one pattern: those whose whole attribute value is
+// the pass's, in the folder's order. An entry gone before its attributes were read ends the
+// pass, as the failing attribute query did.
+void Take_Pass(const std::vector<Listed_Entry>& listing, int pattern, int16_t attr,
+               std::vector<const Listed_Entry*>& taken) {
+  for (const Listed_Entry& entry : listing) {
+    if (entry.pattern != pattern) continue;
+    if (entry.gone) return;
+    if (entry.attributes == attr) taken.push_back(&entry);
+  }
+}
+
+// The entries taken after those of the list, as many as its 16-bit count can hold; the
+// list is sized once, and not at all when nothing is added.
+void Append_To_List(const Text& prefix, const std::vector<const Listed_Entry*>& taken) {
+  int count = int(std::min(taken.size(), size_t(Most_Files - Vortan_B.File_Count)));
+  if (count == 0) return;
+  int first = Vortan_B.File_Count + 1;
+  Vortan_B.File_List.ReDim_Preserve(Vortan_B.File_Count + count);
+  for (int i = 0; i < count; ++i) Vortan_B.File_List(first + i) = prefix + taken[size_t(i)]->name;
+  Vortan_B.File_Count = int16_t(Vortan_B.File_Count + count);
+}
+
+size_t Shared_Prefix_Length(const Text* texts, size_t count) {
+  size_t length = texts[0].size();
+  for (size_t i = 1; i < count; ++i) {
+    auto differ = std::mismatch(texts[0].begin(), texts[0].begin() + long(length), texts[i].begin(), texts[i].end());
+    length = size_t(differ.first - texts[0].begin());
+  }
+  return length;
+}
+
+// Eight code units from `from` on in two numbers, the first highest, a missing one as 0:
+// where the numbers differ, so do the texts, in the same order; equal numbers leave it to
+// the texts.
+constexpr size_t Leading_Length = 8;
+struct Sort_Key {
+  uint64_t leading[2];
+  size_t index;
+};
+
+Sort_Key Key_Of(const Text& text, size_t from, size_t index) {
+  Sort_Key key{{0, 0}, index};
+  for (size_t i = 0; i < Leading_Length; ++i) {
+    size_t at = from + i;
+    key.leading[i / 4] = key.leading[i / 4] << 16 | (at < text.size() ? text[at] : 0);
+  }
+  return key;
+}
 
 }  // namespace
 
@@ -92,28 +145,27 @@ int16_t File_Check(const Text& path) {
 void Make_FileList(const Text& folder) {
   Vortan_B.File_Count = 0;
   if (folder.empty()) return;
+  std::vector<Text> patterns;  // the enabled kinds', in their order
+  for (int k = 0; k <= 3; ++k)
+    if (Vortan_B.Pic_Kind[k] == 1) patterns.push_back(folder + Path_Separator + Kind_Patterns[k]);
+  // One listing serves every pass: the three filters list the same names.
+  std::vector<Listed_Entry> listing;
+  Leave_On_Error([&] { listing = List_Folder(patterns, Attr_Normal); });
+  std::vector<const Listed_Entry*> taken;
   for (int16_t attr : Pass_Attributes) {
     Vortan_B.File_Attr = attr;
-    for (int k = 0; k <= 3; ++k)
-      if (Vortan_B.Pic_Kind[k] == 1) Collect_Files(folder + Path_Separator + Kind_Patterns[k], Vortan_B.File_Attr);
+    for (size_t kind = 0; kind < patterns.size(); ++kind) Take_Pass(listing, int(kind), Vortan_B.File_Attr, taken);
   }
+  Append_To_List(Dir_Part(folder + Path_Separator + u"*") + Path_Separator, taken);
   if (Vortan_B.File_Count > 1) Sort_FileList();
 }
 
 void Collect_Files(const Text& pattern, int16_t attr) {
-  Leave_On_Error([&] {
-    Text prefix = Dir_Part(pattern) + Path_Separator;
-    Dir_Search search;
-    Text name = search.First(pattern, attr);
-    while (!name.empty()) {
-      if (GetAttr(prefix + name) == attr) {
-        Vortan_B.File_Count = Add_16(Vortan_B.File_Count, 1);
-        Vortan_B.File_List.ReDim_Preserve(Vortan_B.File_Count);
-        Vortan_B.File_List(Vortan_B.File_Count) = prefix + name;
-      }
-      name = search.Next();
-    }
-  });
+  std::vector<Listed_Entry> listing;
+  if (!Leave_On_Error([&] { listing = List_Folder({pattern}, attr); })) return;
+  std::vector<const Listed_Entry*> taken;
+  Take_Pass(listing, 0, attr, taken);
+  Append_To_List(Dir_Part(pattern) + Path_Separator, taken);
 }
 
 Text Dir_Part(const Text& pattern) {
@@ -125,12 +177,26 @@ Text Dir_Part(const Text& pattern) {
   return part;
 }
 
-// UTF-16 code units one by one, a prefix first: the order of std::u16string.
+// UTF-16 code units one by one, a prefix first: the order of std::u16string. The folder all
+// entries share takes no part; the first code units after it, packed in a number, decide
+// most comparisons without a look at the texts.
 void Sort_FileList() {
   if (Vortan_B.File_Count <= 1) return;
   Text* first = Vortan_B.File_List.Begin_At(1);
-  Text* last = Vortan_B.File_List.Begin_At(Vortan_B.File_Count) + 1;
-  std::sort(first, last);
+  size_t count = size_t(Vortan_B.File_Count);
+  size_t shared = Shared_Prefix_Length(first, count);
+  std::vector<Sort_Key> keys(count);
+  for (size_t i = 0; i < count; ++i) keys[i] = Key_Of(first[i], shared, i);
+  auto rest = [&](size_t i) { return Text_View(first[i]).substr(std::min(first[i].size(), shared + Leading_Length)); };
+  std::sort(keys.begin(), keys.end(), [&](const Sort_Key& a, const Sort_Key& b) {
+    if (a.leading[0] != b.leading[0]) return a.leading[0] < b.leading[0];
+    if (a.leading[1] != b.leading[1]) return a.leading[1] < b.leading[1];
+    if (rest(a.index) != rest(b.index)) return rest(a.index) < rest(b.index);
+    return first[a.index] < first[b.index];
+  });
+  std::vector<Text> sorted(count);
+  for (size_t i = 0; i < count; ++i) sorted[i] = std::move(first[keys[i].index]);
+  std::move(sorted.begin(), sorted.end(), first);
 }
 
 void Make_Order() {

@@ -40,8 +40,7 @@ void Vortan_P::Switch_Kind(int index) {
   Resume_Next([&] { Make_FileList(Vortan_B.Pic_Folder); });
   Resume_Next([&] { List_1().Clear(); });
   if (Vortan_B.File_Count == 0) return;
-  for (int j = 1; j <= Vortan_B.File_Count; ++j)
-    Resume_Next([&] { List_1().Add_Item(Entry_Name(Vortan_B.File_List(j))); });
+  List_Catalogue();
   Resume_Next([&] { lbl_Kei().Set_Caption(Decimal(List_1().List_Count())); });
 }
 

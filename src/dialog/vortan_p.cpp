@@ -1,6 +1,7 @@
 // The dialog frame: the control tree in pixels, the skin, the loading of every control from
 // the shared settings, the label buttons and their actions, OK and Cancel.
 #include "vortan_p.h"
+#include <vector>
 #include "../music/sound_02.h"
 #include "../platform/dialog_services.h"
 #include "../platform/errors.h"
@@ -286,8 +287,7 @@ void Vortan_P::Form_Load() {
   // 10. The pictures of the stored folder.
   Resume_Next([&] { List_1().Clear(); });
   if (Vortan_B.File_Count != 0) {
-    for (int j = 1; j <= Vortan_B.File_Count; ++j)
-      Resume_Next([&] { List_1().Add_Item(Entry_Name(Vortan_B.File_List(j))); });
+    List_Catalogue();
     Resume_Next([&] { lbl_Kei().Set_Caption(Decimal(List_1().List_Count())); });
   }
   // 11. The preview's size text serves the layout only.
@@ -370,6 +370,17 @@ void Show_Settings_Dialog() {
 Text Entry_Name(const Text& path) {
   Dir_Search search;
   return search.First(path, Attr_Normal);
+}
+
+// Each entry of the catalogue into List_1 by its Entry_Name, all of them told by one listing
+// of the folder; should that fail, each is asked on its own.
+void Vortan_P::List_Catalogue() {
+  std::vector<Text> paths;
+  for (int j = 1; j <= Vortan_B.File_Count; ++j) Resume_Next([&] { paths.push_back(Vortan_B.File_List(j)); });
+  std::vector<Text> names;
+  bool told = Leave_On_Error([&] { names = First_Names(paths, Attr_Normal); });
+  for (size_t j = 0; j < paths.size(); ++j)
+    Resume_Next([&] { List_1().Add_Item(told ? names[j] : Entry_Name(paths[j])); });
 }
 
 }  // namespace vortan

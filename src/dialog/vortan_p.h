@@ -40,6 +40,7 @@ class Vortan_P : public platform::Form {
   void Tile_Skin(platform::Picture_Box& target);
   void Pick_Folder();
   void Find_Files(const platform::Text& pattern, int16_t attr);
+  void List_Catalogue();
   void Clear_Folder();
   void Pick_BGMFile();
   void Confirm();  // OK: the settings file, then the dialog closes

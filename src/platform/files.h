@@ -1,8 +1,9 @@
 // The forms runtime's file services: the directory search with an attribute filter, the
-// attribute query of a file, and opening a file for reading.
+// attribute query of a file, a folder's listing with both at once, and opening a file for reading.
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 #include "text.h"
 
 namespace platform {
@@ -52,6 +53,26 @@ class Dir_Search {
 // dot; attributes the file system keeps for Windows (Samba's user.DOSATTRIB, FAT's own)
 // take their place. Special files are system. Err_File_Not_Found when there is no such file.
 int16_t GetAttr(Text_View path);
+
+// One entry of a folder's listing.
+struct Listed_Entry {
+  Text name;               // as the folder spells it
+  int pattern = 0;         // the first of the listing's patterns that the name matches
+  int16_t attributes = 0;  // what GetAttr reads for it
+  bool gone = false;       // it went away before its attributes could be read
+};
+
+// What a Dir_Search for each of the patterns and a GetAttr for each name found would
+// answer, from one read of the folder: the names that match any of the patterns, under the
+// same filter and rules, in the folder's own order. The patterns search one folder (that of
+// the first). A missing folder lists nothing; one that cannot be opened raises
+// Err_Path_Access (Err_Bad_File_Name for a name the system refuses); a read failing part
+// way ends the listing with the entries read so far.
+std::vector<Listed_Entry> List_Folder(const std::vector<Text>& patterns, int attributes);
+
+// What Dir_Search::First(path, attributes) answers for each of the paths, from one listing
+// of the folder of the first; a path of another folder is searched on its own.
+std::vector<Text> First_Names(const std::vector<Text>& paths, int attributes);
 
 // A file opened for sequential reading. Only regular files open, and opening never waits
 // on a pipe or a device. Open raises Err_File_Not_Found, Err_Path_Access,

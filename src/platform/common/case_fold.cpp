@@ -24,6 +24,11 @@ bool Same_Name(Text_View a, Text_View b) {
 }
 
 bool Matches_Pattern(Text_View pattern, Text_View name) {
+  // "*" and a plain tail, as "*.jpg": the name's end alone decides.
+  if (!pattern.empty() && pattern[0] == u'*' && pattern.find_first_of(u"*?", 1) == Text_View::npos) {
+    size_t tail = pattern.size() - 1;
+    return name.size() >= tail && Same_Name(pattern.substr(1), name.substr(name.size() - tail));
+  }
   size_t p = 0, n = 0, star = Text_View::npos, resume = 0;
   while (n < name.size()) {
     if (p < pattern.size() && pattern[p] == u'*') {
@@ -41,6 +46,16 @@ bool Matches_Pattern(Text_View pattern, Text_View name) {
   }
   while (p < pattern.size() && pattern[p] == u'*') ++p;
   return p == pattern.size();
+}
+
+Text Matched_Names(Text_View names) {
+  return names.empty() || names == u"*.*" ? Text(1, u'*') : Text(names);
+}
+
+int First_Match(const std::vector<Text>& patterns, Text_View name) {
+  for (size_t i = 0; i < patterns.size(); ++i)
+    if (Matches_Pattern(patterns[i], name)) return int(i);
+  return -1;
 }
 
 }  // namespace platform

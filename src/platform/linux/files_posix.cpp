@@ -12,9 +12,15 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 #include "../errors.h"
 #include "../files.h"
 #include "../common/case_fold.h"
@@ -124,7 +130,191 @@ Text Exact_Entry(DIR* folder, const std::string& folder_path, const Text& name, 
   return name;
 }
 
+// The folder a search pattern looks in, and the names part after it.
+Text Search_Folder(Text_View pattern, Text& names) {
+  size_t separator = pattern.rfind(Path_Separator);
+  names = separator == Text_View::npos ? Text(pattern) : Text(pattern.substr(separator + 1));
+  if (separator == Text_View::npos) return Text(u".");
+  return separator == 0 ? Text(1, Path_Separator) : Text(pattern.substr(0, separator));
+}
+
+// Null for a folder that is not there.
+DIR* Open_Folder(const std::string& path) {
+  DIR* folder = opendir(path.c_str());
+  if (folder || errno == ENOENT || errno == ENOTDIR) return folder;
+  if (errno == ENAMETOOLONG) Raise(Err_Bad_File_Name);
+  Raise(Err_Path_Access);
+}
+
+// The entry's kind as the folder records it; links and file systems that keep no types
+// leave it to a look at the entry itself.
+std::optional<Kind> Recorded_Kind(const dirent& entry) {
+  if (entry.d_type == DT_REG) return Kind::Regular;
+  if (entry.d_type == DT_DIR) return Kind::Directory;
+  if (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) return std::nullopt;
+  return Kind::Special;
+}
+
+// A name the listing may take, before its attributes are read.
+struct Candidate {
+  std::string native;
+  Text name;
+  int pattern;
+  std::optional<Kind> recorded;
+};
+
+// How the entries of one folder are looked at: under which filter, and whether for their
+// whole attributes or only for the filter's bits.
+struct Look {
+  int folder_fd;
+  const std::string& folder_path;
+  int filter;
+  bool whole;
+};
+
+// A directory search's name and the attribute query of the same entry at once: one look
+// at the entry where the two would each take their own. Nothing when it is not listed.
+std::optional<Listed_Entry> Listed(const Look& look, const Candidate& candidate) {
+  std::string path = look.folder_path + "/" + candidate.native;
+  Listed_Entry listed{candidate.name, candidate.pattern};
+  struct stat info;
+  if (!look.whole && candidate.recorded == Kind::Regular) {
+    // The filter's bits of a regular file need no look at its mode.
+    listed.attributes = Attributes_Of(path, candidate.native, Kind::Regular, true);
+  } else if (fstatat(look.folder_fd, candidate.native.c_str(), &info, 0) == 0) {
+    if (Kind_Of(info.st_mode) == Kind::Special) return std::nullopt;
+    listed.attributes = Attributes_Of(path, candidate.native, info);
+  } else {
+    if (!candidate.recorded) return std::nullopt;  // a link to nothing
+    listed.gone = true;
+    listed.attributes = Attributes_Of(path, candidate.native, *candidate.recorded, true);
+  }
+  if (listed.attributes & Shown_Bits & ~look.filter) return std::nullopt;
+  return listed;
+}
+
+// The next of the folder's names that matches a pattern; special files and folders the
+// filter leaves out are passed over before anything is read about them. Nothing at the
+// end (a failing read ends the listing as its end does).
+std::optional<Candidate> Next_Candidate(DIR* folder, const std::vector<Text>& patterns, int filter) {
+  while (dirent* entry = readdir(folder)) {
+    std::string_view native(entry->d_name);
+    Text name = From_Utf8(native);
+    if (To_Utf8(name) != native) continue;  // bytes that are no UTF-8: the program could not open it
+    int pattern = First_Match(patterns, name);
+    if (pattern < 0) continue;
+    std::optional<Kind> recorded = Recorded_Kind(*entry);
+    if (recorded == Kind::Special) continue;
+    if (recorded == Kind::Directory && !(filter & Attr_Directory)) continue;
+    return Candidate{std::string(native), std::move(name), pattern, recorded};
+  }
+  return std::nullopt;
+}
+
+// A run of the folder's names and, once read, their entries.
+struct Run {
+  std::vector<Candidate> candidates;
+  std::vector<std::optional<Listed_Entry>> listed;
+  std::thread reader;
+
+  void Read(const Look& look) {
+    listed.reserve(candidates.size());
+    for (const Candidate& candidate : candidates) listed.push_back(Listed(look, candidate));
+  }
+};
+
+// Each look at an entry is a system call or two that mostly waits on the kernel: a big
+// folder's names are read in runs, each run looked at by a thread of its own while the
+// next is read; a few threads at a time. A thread the system refuses leaves its run to
+// this one.
+class Run_Readers {
+ public:
+  explicit Run_Readers(const Look& look) : look_(look) {}
+  ~Run_Readers() {
+    for (auto& run : runs_)
+      if (run->reader.joinable()) run->reader.join();
+  }
+
+  static constexpr size_t Run_Length = 1024, Most_Threads = 8;
+
+  void Start(std::unique_ptr<Run> run) {
+    if (runs_.size() >= Most_Threads && runs_[runs_.size() - Most_Threads]->reader.joinable())
+      runs_[runs_.size() - Most_Threads]->reader.join();
+    Run& started = *run;
+    runs_.push_back(std::move(run));
+    try {
+      started.reader = std::thread([this, &started] { started.Read(look_); });
+    } catch (const std::system_error&) {
+      started.Read(look_);
+    }
+  }
+  void Read_Here(std::unique_ptr<Run> run) {
+    run->Read(look_);
+    runs_.push_back(std::move(run));
+  }
+  std::vector<Listed_Entry> Entries() {
+    std::vector<Listed_Entry> entries;
+    for (auto& run : runs_) {
+      if (run->reader.joinable()) run->reader.join();
+      for (auto& listed : run->listed)
+        if (listed) entries.push_back(std::move(*listed));
+    }
+    return entries;
+  }
+
+ private:
+  const Look& look_;
+  std::vector<std::unique_ptr<Run>> runs_;
+};
+
+// The listing of List_Folder; without `whole`, the entries carry only the filter's bits.
+std::vector<Listed_Entry> Listing(const std::vector<Text>& patterns, int attributes, bool whole) {
+  if (patterns.empty()) return {};
+  Text names;
+  std::string folder_path = Native_Path(Search_Folder(patterns[0], names));
+  std::vector<Text> matched;
+  for (const Text& pattern : patterns) {
+    Search_Folder(pattern, names);
+    matched.push_back(Matched_Names(names));
+  }
+  std::unique_ptr<DIR, int (*)(DIR*)> folder(Open_Folder(folder_path), closedir);
+  if (!folder) return {};
+  Look look{dirfd(folder.get()), folder_path, attributes, whole};
+  Run_Readers readers(look);
+  auto run = std::make_unique<Run>();
+  while (std::optional<Candidate> candidate = Next_Candidate(folder.get(), matched, attributes)) {
+    run->candidates.push_back(std::move(*candidate));
+    if (run->candidates.size() < Run_Readers::Run_Length) continue;
+    readers.Start(std::move(run));
+    run = std::make_unique<Run>();
+  }
+  readers.Read_Here(std::move(run));
+  return readers.Entries();
+}
+
 }  // namespace
+
+std::vector<Listed_Entry> List_Folder(const std::vector<Text>& patterns, int attributes) {
+  return Listing(patterns, attributes, true);
+}
+
+std::vector<Text> First_Names(const std::vector<Text>& paths, int attributes) {
+  std::vector<Text> names;
+  if (paths.empty()) return names;
+  Text_View folder = Text_View(paths[0]).substr(0, paths[0].rfind(Path_Separator) + 1);
+  std::unordered_set<Text> listed;
+  for (Listed_Entry& entry : Listing({Text(folder) + u'*'}, attributes, false)) listed.insert(std::move(entry.name));
+  // A name spelt as the folder spells it is that entry, as the search finds it; any other
+  // is left to the search itself.
+  for (const Text& path : paths) {
+    size_t start = path.rfind(Path_Separator) + 1;
+    Text_View name = Text_View(path).substr(start);
+    bool known = Text_View(path).substr(0, start) == folder && name.find_first_of(u"*?") == Text_View::npos &&
+                 listed.count(Text(name));
+    names.push_back(known ? Text(name) : Dir_Search().First(path, attributes));
+  }
+  return names;
+}
 
 struct Dir_Search::State {
   DIR* folder = nullptr;
@@ -142,22 +332,14 @@ Dir_Search::~Dir_Search() = default;
 
 Text Dir_Search::First(Text_View pattern, int attributes) {
   state_.reset();
-  size_t separator = pattern.rfind(Path_Separator);
-  Text folder = separator == Text_View::npos ? Text(u".") : separator == 0 ? Text(1, Path_Separator)
-                                                                            : Text(pattern.substr(0, separator));
-  Text names = separator == Text_View::npos ? Text(pattern) : Text(pattern.substr(separator + 1));
-  if (names.empty() || names == u"*.*") names.assign(1, u'*');
-
+  Text names;
+  Text folder = Search_Folder(pattern, names);
   auto state = std::make_unique<State>();
   state->folder_path = Native_Path(folder);
-  state->pattern = names;
+  state->pattern = Matched_Names(names);
   state->filter = attributes;
-  state->folder = opendir(state->folder_path.c_str());
-  if (!state->folder) {
-    if (errno == ENOENT || errno == ENOTDIR) return Text();
-    if (errno == ENAMETOOLONG) Raise(Err_Bad_File_Name);
-    Raise(Err_Path_Access);
-  }
+  state->folder = Open_Folder(state->folder_path);
+  if (!state->folder) return Text();
   state_ = std::move(state);
   // A name without wildcards that names an entry as it is spelt is that entry alone, as on
   // a volume that tells case; only a name the folder spells otherwise needs the scan.

@@ -1,13 +1,17 @@
 // The picture catalogue on real folders: the three passes by attribute, the enabled kinds,
-// the ordinal order, the folder and file tests, and the showing orders.
+// the ordinal order, the same list as a search per pass and kind gives, the folder and file
+// tests, and the showing orders.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <functional>
 #include <map>
 #include <vector>
 #include "catalogue/catalogue.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "support/temp_folder.h"
 #include "support/fake_program.h"
+#include "support/twelve_listings.h"
 
 namespace vortan::testing {
 namespace {
@@ -113,6 +117,123 @@ TEST_F(Catalogue, PassReachingTheCountLimitStopsKeepingItsEntries) {
   EXPECT_EQ(Vortan_B.File_Count, 32767);
   EXPECT_EQ(Vortan_B.File_List.Upper_Bound(), 32767);
   EXPECT_EQ(Vortan_B.File_List(32767).substr(0, folder.Text().size() + 1), folder.Text() + separator);
+}
+
+// Folder layouts on which the one listing must give what a search per pass and kind and an
+// attribute query per name gave, entry for entry and in the same order.
+TEST_F(Catalogue, OneListingGivesWhatTwelveListingsGave) {
+  using Kinds = int16_t[4];
+  struct Layout {
+    const char* what;
+    std::function<void(const Temp_Folder&)> make;
+    Kinds kinds;
+  };
+  auto files = [](std::vector<const char*> names) {
+    return [names](const Temp_Folder& folder) {
+      for (const char* name : names) folder.Write(name);
+    };
+  };
+  auto attributed = [](std::vector<std::pair<const char*, const char*>> files) {
+    return [files](const Temp_Folder& folder) {
+      for (auto [name, blob] : files) {
+        folder.Write(name);
+        folder.Set_Dos_Attrib(name, blob);  // where they cannot be kept, mode and name decide
+      }
+    };
+  };
+  const std::vector<Layout> layouts = {
+      {"no files", files({}), {1, 1, 1, 1}},
+      {"other kinds only", files({"notes.txt", "a.jpeg", "b.jpg.bak", "c.bmpx"}), {1, 1, 1, 1}},
+      {"case of the extension", files({"a.BMP", "b.Gif", "c.jPg", "d.WMF", "e.jpg", "F.JPG"}), {1, 1, 1, 1}},
+      {"kinds on only at exactly 1", files({"a.bmp", "b.gif", "c.jpg", "d.wmf"}), {-1, 2, 1, 0}},
+      {"no kind on", files({"a.bmp", "b.gif"}), {0, 0, 0, 0}},
+      {"passes by attribute",
+       attributed({{"none.bmp", "0x0"}, {"normal.gif", "0x80"}, {"arch.jpg", "0x20"}, {"ro.wmf", "0x1"},
+                   {"both.bmp", "0x21"}, {"system.bmp", "0x24"}, {"hidden.jpg", "0x2"}, {"ro2.jpg", "0x1"},
+                   {"none2.jpg", "0x0"}}),
+       {1, 1, 1, 1}},
+      {"read-only by mode, hidden by name",
+       [](const Temp_Folder& folder) {
+         folder.Write("A.bmp");
+         folder.Write("c.gif", "x", 0444);
+         folder.Write(".d.wmf");
+         folder.Write(".bmp");
+       },
+       {1, 1, 1, 1}},
+      {"folders, pipes and links named like pictures",
+       [](const Temp_Folder& folder) {
+         folder.Write("real.jpg");
+         folder.Folder("dir.jpg");
+         Make_Fifo(folder.Path_Of("pipe.gif"));
+         std::error_code ignored;
+         std::filesystem::create_symlink("real.jpg", Temp_Folder::Native(folder.Path_Of("link.jpg")), ignored);
+         std::filesystem::create_symlink("nowhere", Temp_Folder::Native(folder.Path_Of("dead.bmp")), ignored);
+       },
+       {1, 1, 1, 1}},
+      {"names in any script", files({"写真.jpg", "Ａ.gif", "\xF0\x9F\x98\x80.bmp", "_.wmf", "1.bmp", "B.bmp", "a.bmp"}),
+       {1, 1, 1, 1}},
+  };
+  for (const Layout& layout : layouts) {
+    Temp_Folder here;
+    layout.make(here);
+    std::copy(std::begin(layout.kinds), std::end(layout.kinds), std::begin(Vortan_B.Pic_Kind));
+    Make_FileList(here.Text());
+    std::vector<Text> expected = Twelve_Listings(here.Text(), layout.kinds);
+    EXPECT_EQ(Listed(), expected) << layout.what;
+    EXPECT_EQ(Vortan_B.File_Attr, platform::Attr_Read_Only) << layout.what;
+  }
+}
+
+// Entries whose attributes cannot be read (a folder that may be listed but not looked
+// into, where the system has such folders) end their passes, as the failing attribute
+// query did: none of them is taken.
+TEST_F(Catalogue, EntriesWhoseAttributesCannotBeReadAreNotTaken) {
+  for (const char* name : {"a.jpg", "b.bmp", "c.gif"}) folder.Write(name);
+  chmod(folder.Path().c_str(), 0444);
+  int listed = Run_Unprivileged([&] {
+    bool looked_into = true;
+    try {
+      platform::GetAttr(folder.Text_Of("a.jpg"));
+    } catch (const platform::Run_Time_Error&) {
+      looked_into = false;
+    }
+    Make_FileList(folder.Text());
+    bool as_before = Listed() == Twelve_Listings(folder.Text(), Vortan_B.Pic_Kind);
+    return as_before && (looked_into || Vortan_B.File_Count == 0) ? 1 : 2;
+  });
+  chmod(folder.Path().c_str(), 0755);
+  EXPECT_EQ(listed, 1);
+}
+
+// A rebuild after the folder changed lists the folder as it is now, nothing of before.
+TEST_F(Catalogue, RebuildAfterTheFolderChangedListsItAsItIsNow) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.gif", "d.bmp"}) folder.Write(name);
+  Make_FileList(folder.Text());
+  ASSERT_EQ(Vortan_B.File_Count, 4);
+  std::filesystem::remove(Temp_Folder::Native(folder.Path_Of("b.jpg")));
+  folder.Write("e.wmf");
+  chmod(folder.Path_Of("c.gif").c_str(), 0444);
+  Make_FileList(folder.Text());
+  EXPECT_EQ(Listed(), Twelve_Listings(folder.Text(), Vortan_B.Pic_Kind));
+  EXPECT_EQ(Listed(), Paths({"a.jpg", "d.bmp", "e.wmf"}));
+}
+
+// The count's limit keeps what the passes reach first: a folder of more pictures than a list
+// holds keeps its file of no attribute, found in the first pass, and drops archive ones.
+TEST_F(Catalogue, FullFolderKeepsWhatTheFirstPassesFind) {
+  folder.Write("z.gif");
+  if (!folder.Set_Dos_Attrib("z.gif", "0x0")) GTEST_SKIP() << "no user extended attributes here";
+  constexpr int Archive_Files = 32768;
+  for (int i = 0; i < Archive_Files; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%05d.jpg", i);
+    folder.Write(name);
+  }
+  Make_FileList(folder.Text());
+  EXPECT_EQ(Vortan_B.File_Count, 32767);
+  EXPECT_EQ(Vortan_B.File_List.Upper_Bound(), 32767);
+  EXPECT_EQ(Vortan_B.File_List(32767), folder.Text_Of("z.gif"));
+  EXPECT_EQ(Listed(), Twelve_Listings(folder.Text(), Vortan_B.Pic_Kind));
 }
 
 TEST_F(Catalogue, DirPartIsTheFolderOfAPattern) {
