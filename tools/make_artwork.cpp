@@ -1,5 +1,6 @@
 // Draws the settings dialog's skin, marks, window icon and hand cursor, and writes them as
-// PNG files into a folder: make_artwork OUT_DIR (normally src/resources).
+// PNG files into a folder: make_artwork OUT_DIR [ICON_DIR] (normally src/resources and
+// data/icons, which gets the installed icon at larger sizes and as SVG).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -301,23 +302,28 @@ Canvas Check_Mark(bool checked, int scale) {
 
 // ---- Window icon ---------------------------------------------------------------------------
 
-// A storm seen from above: three pale arms whirling into a bright eye over deep indigo.
-Canvas Window_Icon() {
+// A storm seen from above: three pale arms whirling into a bright eye over deep indigo. It is
+// drawn in the units of its 32-pixel form, whatever its size in pixels.
+const float Icon_Units = 32.0f;
+const float Arm_Turn = 1.55f;  // how tightly the arms wind: angle per unit of log(radius)
+
+Canvas Window_Icon(int pixels = 32) {
   const int size = 32, samples = 4;
-  Canvas canvas(size, size, Indigo);
+  const float unit = Icon_Units / float(pixels);
+  Canvas canvas(pixels, pixels, Indigo);
   const float c = 16.0f;
   canvas.Each([&](int x, int y, float, float) {
     Colour sum{0, 0, 0};
     for (int sy = 0; sy < samples; ++sy)
       for (int sx = 0; sx < samples; ++sx) {
-        float px = x + (sx + 0.5f) / samples, py = y + (sy + 0.5f) / samples;
+        float px = (x + (sx + 0.5f) / samples) * unit, py = (y + (sy + 0.5f) / samples) * unit;
         float dx = px - c, dy = py - c, r = std::hypot(dx, dy);
         // The sky: light from the top left, deepening towards the corners.
         float rim = Rounded_Box(px, py, 0, 0, size, size, 6.0f);
         Colour sky = Mix({74, 118, 182}, {18, 32, 66}, Clamp01(r / 22.0f + 0.12f * (dx + dy) / 16.0f));
         // The arms: a logarithmic spiral, soft-edged, fading at the eye and at the rim.
         float angle = std::atan2(dy, dx);
-        float phase = 3 * (angle + 1.55f * std::log(std::max(r, 0.3f)));
+        float phase = 3 * (angle + Arm_Turn * std::log(std::max(r, 0.3f)));
         float arm = std::pow(Clamp01(0.5f + 0.5f * std::cos(phase)), 2.6f);
         arm *= Smooth(1.5f, 4.5f, r) * (1 - Smooth(11.0f, 15.5f, r));
         Colour cloud = Mix({198, 220, 244}, White, Clamp01(1 - r / 13.0f));
@@ -325,13 +331,64 @@ Canvas Window_Icon() {
         float eye = 1 - Smooth(0.8f, 3.4f, r);
         colour = Mix(colour, {250, 252, 255}, eye);
         // A darker frame so the icon holds its shape on a light title bar.
-        if (rim > -1.2f) colour = Mix(colour, {14, 24, 50}, Clamp01((rim + 1.2f) / 1.2f) * 0.7f);
+        if (rim > -1.2f * unit) colour = Mix(colour, {14, 24, 50}, Clamp01((rim + 1.2f * unit) / (1.2f * unit)) * 0.7f);
         sum = {sum.r + colour.r, sum.g + colour.g, sum.b + colour.b};
       }
     float n = float(samples * samples);
     canvas.At(x, y) = {sum.r / n, sum.g / n, sum.b / n};
   });
   return canvas;
+}
+
+// The same storm as shapes: the sky a radial gradient, each arm the band around its spiral
+// (where the drawn arm is brightest), softened by a blur, the eye a white glow.
+std::string Window_Icon_Svg() {
+  std::string arms;
+  const float pi = 3.14159265f;
+  for (int k = 0; k < 3; ++k) {
+    std::vector<std::pair<float, float>> outer, inner;
+    for (float r = 1.5f; r <= 15.0f; r += 0.25f) {
+      float centre = 2 * pi * float(k) / 3 - Arm_Turn * std::log(r);
+      float half = 0.32f * Smooth(1.5f, 4.5f, r) * (1 - Smooth(11.0f, 15.5f, r)) + 0.02f;
+      outer.push_back({16 + r * std::cos(centre + half), 16 + r * std::sin(centre + half)});
+      inner.push_back({16 + r * std::cos(centre - half), 16 + r * std::sin(centre - half)});
+    }
+    std::string path;
+    char point[48];
+    for (size_t i = 0; i < outer.size(); ++i) {
+      std::snprintf(point, sizeof point, "%s%.2f,%.2f ", i ? "L" : "M", outer[i].first, outer[i].second);
+      path += point;
+    }
+    for (size_t i = inner.size(); i-- > 0;) {
+      std::snprintf(point, sizeof point, "L%.2f,%.2f ", inner[i].first, inner[i].second);
+      path += point;
+    }
+    arms += "    <path d=\"" + path + "Z\"/>\n";
+  }
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" viewBox=\"0 0 32 32\">\n"
+         "  <defs>\n"
+         "    <radialGradient id=\"sky\" cx=\"14\" cy=\"14\" r=\"22\" gradientUnits=\"userSpaceOnUse\">\n"
+         "      <stop offset=\"0\" stop-color=\"#4a76b6\"/><stop offset=\"1\" stop-color=\"#122042\"/>\n"
+         "    </radialGradient>\n"
+         "    <radialGradient id=\"eye\" cx=\"16\" cy=\"16\" r=\"3.4\" gradientUnits=\"userSpaceOnUse\">\n"
+         "      <stop offset=\"0.2\" stop-color=\"#fafcff\"/><stop offset=\"1\" stop-color=\"#fafcff\" stop-opacity=\"0\"/>\n"
+         "    </radialGradient>\n"
+         "    <filter id=\"soft\"><feGaussianBlur stdDeviation=\"0.45\"/></filter>\n"
+         "  </defs>\n"
+         "  <rect width=\"32\" height=\"32\" rx=\"6\" fill=\"url(#sky)\" stroke=\"#0e1832\" stroke-opacity=\"0.7\"\n"
+         "        stroke-width=\"1.2\"/>\n"
+         "  <g fill=\"#d6e6f8\" filter=\"url(#soft)\">\n" +
+         arms +
+         "  </g>\n"
+         "  <circle cx=\"16\" cy=\"16\" r=\"3.4\" fill=\"url(#eye)\"/>\n"
+         "</svg>\n";
+}
+
+bool Write_Text(const std::string& path, const std::string& text) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  return std::fclose(file) == 0 && ok;
 }
 
 // ---- Hand cursor ---------------------------------------------------------------------------
@@ -391,8 +448,8 @@ Canvas Hand_Cursor() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_artwork OUT_DIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make_artwork OUT_DIR [ICON_DIR]\n");
     return 2;
   }
   std::string dir = std::string(argv[1]) + "/";
@@ -411,5 +468,11 @@ int main(int argc, char** argv) {
   }
   ok &= Window_Icon().Save(dir + "icon.png", false);
   ok &= Hand_Cursor().Save(dir + "hand_cursor.png", true);
+  if (argc == 3) {
+    std::string icons = std::string(argv[2]) + "/";
+    for (int pixels : {48, 128, 256})
+      ok &= Window_Icon(pixels).Save(icons + "vortan-" + std::to_string(pixels) + ".png", false);
+    ok &= Write_Text(icons + "vortan.svg", Window_Icon_Svg());
+  }
   return ok ? 0 : 1;
 }

@@ -1,9 +1,12 @@
 # The settings dialog's picture folder, preview, music file and link: a folder chosen in the
 # browser is listed and previewed and the next saver shows its pictures; a music file picked
-# in the Open dialog is stored; the link goes to the desktop's handler.
+# in the Open dialog is stored; the link goes to the desktop's handler. The file dialogs
+# leave nothing in the user's home.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/dialog_lib.sh"
 start_display 1280 1024
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+mkdir -p "$XDG_CONFIG_HOME"
 
 settings_file <<'EOF'
 [Section]
@@ -96,3 +99,6 @@ dialog_closed || fail "OK did not close"
 grep -qx 'BGM区分= 2' <(ini_text) || fail "the music kind was not stored"
 grep -qx "BGMﾌｧｲﾙ=$WORK/music/song.MP3" <(ini_text) || fail "the music file was not stored"
 pass "MP3、WAV and a file picked in the Open dialog are stored"
+left=$(find "$HOME" -mindepth 1 ! -path "$XDG_CONFIG_HOME" | head -3)
+[ -z "$left" ] || fail "the dialogs left files in the user's home: $left"
+pass "the file dialogs leave nothing in the user's home"

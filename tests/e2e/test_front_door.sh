@@ -1,31 +1,37 @@
-# The front door: --help and --version need no display, a bad value is refused on stderr with
-# status 1, and the run's settings (here a picture folder) count without touching Vortan.ini.
+# The front door: --help and --version need no display, an unknown switch gets the usage and
+# status 1, a bad value is told and dropped, and the run's settings (here a picture folder
+# whose name code page 932 cannot hold) count without touching Vortan.ini.
 source "$(dirname "$0")/lib.sh"
 use_private_copy
-for switch in --help --version; do
+for switch in --help -help -h --version -version; do
   out=$(env -u DISPLAY "$VORTAN" $switch 2>&1) || fail "$switch did not end with status 0"
   [ -n "$out" ] || fail "$switch printed nothing"
 done
 [[ "$(env -u DISPLAY "$VORTAN" --version)" == *1.1.0* ]] || fail "--version does not say 1.1.0"
 [[ "$(env -u DISPLAY "$VORTAN" --help)" == *--window-id* ]] || fail "--help does not list the switches"
-pass "--help and --version answer without a display"
+pass "--help and --version answer without a display, in both dash styles"
 
-env -u DISPLAY "$VORTAN" --speed fast /s >"$WORK/out.txt" 2>"$WORK/err.txt"
-status=$?
-[ "$status" = 1 ] || fail "a bad --speed gave status $status"
-[ ! -s "$WORK/out.txt" ] && grep -q '10 to 100' "$WORK/err.txt" || fail "a bad --speed was not explained on stderr: $(cat "$WORK/err.txt")"
-pass "a bad value is refused with status 1 and says what it should be"
+for switch in --bogus -bogus -stop; do
+  env -u DISPLAY "$VORTAN" $switch >"$WORK/out.txt" 2>"$WORK/err.txt"
+  status=$?
+  [ "$status" = 1 ] || fail "$switch gave status $status"
+  [ ! -s "$WORK/out.txt" ] && grep -q -- "$switch" "$WORK/err.txt" && grep -q Usage "$WORK/err.txt" ||
+    fail "$switch was not answered with the usage on stderr: $(head -3 "$WORK/err.txt")"
+done
+pass "an unknown switch is answered with the usage text and status 1"
 
 start_display 320 240
 paint_desktop
-mkdir -p "$WORK/pictures"
-"$IM_CONVERT" -size 320x240 xc:'#E01010' BMP3:"$WORK/pictures/a.bmp"
+pictures="$WORK/Urlaub Österreich"
+mkdir -p "$pictures"
+"$IM_CONVERT" -size 320x240 xc:'#E01010' BMP3:"$pictures/a.bmp"
 write_settings "画像のﾌｫﾙﾀﾞ=" "北上する速さ= 25"
 cp "$(dirname "$VORTAN")/Vortan.ini" "$WORK/before.ini"
-start_vortan --folder "$WORK/pictures" --fit /s
-wait_window Vortan_Main >/dev/null || fail "no saver window"
+start_vortan --speed fast --folder "$pictures" --fit /s
+wait_window Vortan_Main >/dev/null || fail "no saver window: $(cat "$WORK/out.log")"
 wait_for_red_at 12 12 || fail "the saver did not show the folder given by --folder ($r,$g,$b)"
 xdotool key q
 [ "$(wait_exit 3)" = 0 ] || fail "the saver did not end"
+[ "$(grep -c '10 to 100' "$WORK/out.log")" = 1 ] || fail "the bad --speed was not told once: $(cat "$WORK/out.log")"
 cmp -s "$WORK/before.ini" "$(dirname "$VORTAN")/Vortan.ini" || fail "the run's settings changed Vortan.ini"
-pass "--folder counts for the run and Vortan.ini stays as it was"
+pass "a bad --speed is told once, a folder named \"Urlaub Österreich\" is shown, Vortan.ini stays as it was"

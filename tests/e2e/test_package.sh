@@ -1,5 +1,6 @@
-# The Debian package: built from this build, installed, used by an ordinary user (the dialog's
-# OK writes ~/.config/vortan/Vortan.ini, which the saver then reads), and removed cleanly.
+# The Debian package: built from this build, clean for lintian, installed, used by an ordinary
+# user (the dialog's OK writes ~/.config/vortan/Vortan.ini, which the saver then reads), and
+# removed cleanly.
 source "$(dirname "$0")/lib.sh"
 build="$(dirname "$VORTAN")"
 sudo=""
@@ -19,17 +20,21 @@ for library in libqt6widgets6 libx11-6 libc6 libsdl2-mixer libcdio-paranoia libg
   [[ "$depends" == *"$library"* ]] || fail "the package does not depend on $library: $depends"
 done
 pass "package built, depending on the libraries the program uses"
+command -v lintian >/dev/null || fail "lintian is missing"
+lintian --fail-on error "$deb" >"$WORK/lintian.log" 2>&1 || fail "lintian finds errors: $(grep -v '^running with root' "$WORK/lintian.log" | head -5)"
+pass "lintian finds no error in the package"
 
 installed=(/usr/bin/vortan /usr/libexec/xscreensaver/vortan /usr/share/xscreensaver/config/vortan.xml
-  /usr/share/man/man6/vortan.6x /usr/share/applications/vortan.desktop
-  /usr/share/icons/hicolor/32x32/apps/vortan.png)
+  /usr/share/man/man6/vortan.6x.gz /usr/share/applications/vortan.desktop
+  /usr/share/doc/vortan/copyright /usr/share/doc/vortan/changelog.gz /usr/share/icons/hicolor/scalable/apps/vortan.svg)
+for size in 32 48 128 256; do installed+=("/usr/share/icons/hicolor/${size}x$size/apps/vortan.png"); done
 remove_package() { $sudo dpkg -r vortan >>"$WORK/dpkg.log" 2>&1; }
 trap 'remove_package; cleanup' EXIT
 $sudo dpkg -i "$deb" >"$WORK/dpkg.log" 2>&1 || fail "the package does not install: $(tail -5 "$WORK/dpkg.log")"
 for file in "${installed[@]}"; do [ -e "$file" ] || fail "$file is not installed"; done
 [ "$(readlink -f /usr/libexec/xscreensaver/vortan)" = /usr/bin/vortan ] || fail "the XScreenSaver link does not lead to the program"
 [ "$(/usr/libexec/xscreensaver/vortan --version)" = "vortan 1.1.0" ] || fail "the installed program does not answer --version"
-pass "installed: program, link, settings panel, manual page, menu entry, icon"
+pass "installed: program, link, settings panel, manual page, menu entry, icons, copyright, changelog"
 
 start_display 640 480
 home="$WORK/home"

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -429,7 +431,25 @@ int Qt_Controls::Message_Box(QWidget* owner, Text_View prompt, Text_View title, 
   return 1;  // OK, the one button
 }
 
+namespace {
+
+// Qt's file dialog keeps its history in QtProject.conf in the user's configuration folder.
+// These dialogs remember nothing: while one lives, that file is looked for in a folder of
+// its own that goes with it. Made before the dialog, so that it outlasts the dialog's last write.
+class Forgetful_File_Dialog {
+ public:
+  Forgetful_File_Dialog() {
+    if (folder_.isValid()) QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+  }
+
+ private:
+  QTemporaryDir folder_;
+};
+
+}  // namespace
+
 bool Qt_Controls::Browse_For_Folder(QWidget* owner, Text_View title, Text& path) {
+  Forgetful_File_Dialog forgetful;
   QFileDialog dialog(owner, Q(title), QDir::homePath());
   dialog.setObjectName("vortan_folder_browser");
   dialog.setFileMode(QFileDialog::Directory);
@@ -448,6 +468,7 @@ bool Qt_Controls::Browse_For_Folder(QWidget* owner, Text_View title, Text& path)
 
 bool Qt_Controls::Open_File_Name(QWidget* owner, Text_View title,
                                  const std::vector<Backend::File_Filter>& filters, Text& path) {
+  Forgetful_File_Dialog forgetful;
   QFileDialog dialog(owner, Q(title), QDir::homePath());
   dialog.setObjectName("vortan_open_dialog");
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -16,11 +16,27 @@ std::string Variable(const char* name) {
   return value ? value : "";
 }
 
+std::string Account_Home() {
+  const passwd* user = getpwuid(geteuid());
+  return user && user->pw_dir ? user->pw_dir : "";
+}
+
+// A folder that exists and belongs to someone else (HOME kept by sudo, su without a login)
+// is not this user's: root would leave files there that the owner could no longer change.
+bool Someone_Elses(const std::string& folder) {
+  struct stat info;
+  return stat(folder.c_str(), &info) == 0 && info.st_uid != geteuid();
+}
+
 std::string Home_Folder() {
   std::string home = Variable("HOME");
-  if (!home.empty()) return home;
-  const passwd* user = getpwuid(getuid());
-  return user && user->pw_dir ? user->pw_dir : "";
+  if (home.empty() || Someone_Elses(home)) return Account_Home();
+  return home;
+}
+
+std::string Config_Home() {
+  std::string base = Variable("XDG_CONFIG_HOME");
+  return Someone_Elses(base) ? "" : base;
 }
 
 std::string Folder_Of(const std::string& file) {
@@ -36,6 +52,18 @@ std::string Without_Trailing_Slashes(std::string path) {
 bool Is_Folder(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool Under(const std::string& path, const std::string& base) {
+  return path == base || path.rfind(base + "/", 0) == 0;
+}
+
+// The system's own folders, and the bin folder of any prefix that an install laid out (the
+// daemon's panel file sits in its share folder).
+bool Installed_Location(const std::string& folder) {
+  for (const char* system : {"/usr", "/bin", "/sbin", "/snap"})
+    if (Under(folder, system)) return true;
+  return access((Folder_Of(folder) + "/share/xscreensaver/config/vortan.xml").c_str(), F_OK) == 0;
 }
 
 // Makes `folder` and any missing folder above it.
@@ -57,7 +85,8 @@ std::string Per_User_Folder(const std::string& xdg_config_home, const std::strin
 }
 
 std::string Choose(const Facts& facts) {
-  if (facts.file_beside_program || facts.program_folder_writable) return facts.program_folder;
+  bool portable = !facts.installed && (facts.file_beside_program || facts.program_folder_writable);
+  if (portable) return facts.program_folder;
   std::string own = Per_User_Folder(facts.xdg_config_home, facts.home);
   return own.empty() ? facts.program_folder : own;
 }
@@ -72,10 +101,11 @@ std::string Program_Folder() {
 Facts Look_Up(const std::string& program_folder) {
   Facts facts;
   facts.program_folder = program_folder;
+  facts.installed = Installed_Location(program_folder);
   std::string beside = (program_folder == "/" ? "" : program_folder) + "/" + File_Name;
   facts.file_beside_program = access(beside.c_str(), F_OK) == 0;
   facts.program_folder_writable = access(program_folder.c_str(), W_OK | X_OK) == 0;
-  facts.xdg_config_home = Variable("XDG_CONFIG_HOME");
+  facts.xdg_config_home = Config_Home();
   facts.home = Home_Folder();
   return facts;
 }
@@ -85,7 +115,7 @@ std::string Settings_Folder(const std::string& program_folder) { return Choose(L
 std::string Settings_Folder() { return Settings_Folder(Program_Folder()); }
 
 bool Prepare_For_Writing(const std::string& file) {
-  std::string own = Per_User_Folder(Variable("XDG_CONFIG_HOME"), Home_Folder());
+  std::string own = Per_User_Folder(Config_Home(), Home_Folder());
   if (own.empty() || Folder_Of(file) != own) return true;
   return Make_Folders(own);
 }

@@ -1,5 +1,5 @@
-// Where Vortan.ini lives on Linux: beside the program for a portable copy, otherwise in the
-// user's own configuration folder, which is made when the settings are first saved.
+// Where Vortan.ini lives on Linux: beside the program for a portable copy, otherwise (an
+// installed program) in the user's own configuration folder, made when first saved.
 #pragma once
 #include <string>
 
@@ -8,9 +8,10 @@ namespace platform::settings_folder {
 // What the choice depends on, as this machine answers it.
 struct Facts {
   std::string program_folder;     // the program's folder, no trailing slash
+  bool installed = false;         // a system folder, or the bin folder of an install prefix
   bool file_beside_program = false;
   bool program_folder_writable = false;
-  std::string xdg_config_home;    // the variable's value; "" when unset
+  std::string xdg_config_home;    // the variable's value; "" when unset or another user's
   std::string home;               // the user's home folder; "" when unknown
 };
 

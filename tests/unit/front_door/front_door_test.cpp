@@ -1,5 +1,5 @@
 // The Linux front door: which arguments are its own and what they ask for, what goes on
-// unchanged to the roles, and the refusals of bad values.
+// unchanged to the roles, the answer to unknown switches, and bad values told and dropped.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -29,7 +29,13 @@ TEST(Front_Door, Hack_Mode_And_What_Goes_On) {
       {{"/p", "1234"}, "0x99", false, 0, {"/p", "1234"}},
       {{}, "0x99", false, 0, {}},
       {{"-s"}, nullptr, false, 0, {"-s"}},
-      {{"--rooted", "-r"}, nullptr, false, 0, {"--rooted", "-r"}},
+      {{"-C"}, nullptr, false, 0, {"-C"}},
+      {{"-c:1234"}, nullptr, false, 0, {"-c:1234"}},
+      {{"-p1234"}, nullptr, false, 0, {"-p1234"}},
+      {{"-a", "99"}, nullptr, false, 0, {"-a", "99"}},
+      {{"xs"}, nullptr, false, 0, {"xs"}},
+      {{"/x"}, nullptr, false, 0, {"/x"}},
+      {{"-"}, nullptr, false, 0, {"-"}},
       // -root: the root window, unless the daemon's variable names one.
       {{"-root"}, nullptr, true, 0, {}},
       {{"--root"}, "0x1a00005", true, 0x1a00005, {}},
@@ -40,6 +46,7 @@ TEST(Front_Door, Hack_Mode_And_What_Goes_On) {
       {{"--window-id=0X1f"}, nullptr, true, 31, {}},
       // The toolkit's own arguments and the role pass, in their order, around ours.
       {{"-display", ":3", "--root", "/s"}, nullptr, true, 0, {"-display", ":3", "/s"}},
+      {{"-sync", "-title", "-x", "/s"}, nullptr, false, 0, {"-sync", "-title", "-x", "/s"}},
   };
   for (const Case& c : cases) {
     Reading reading = Read_Arguments(c.arguments, c.variable);
@@ -58,39 +65,68 @@ TEST(Front_Door, Settings_For_The_Run) {
   ASSERT_EQ(reading.outcome, Reading::Run) << reading.error;
   EXPECT_EQ(reading.run.speed, 10);  // the last one given
   EXPECT_EQ(reading.run.folder, pictures.Path());
-  EXPECT_TRUE(reading.run.random && reading.run.fit && reading.run.no_music);
+  EXPECT_EQ(reading.run.random, true);
+  EXPECT_EQ(reading.run.fit, true);
+  EXPECT_TRUE(reading.run.no_music);
   EXPECT_EQ(reading.run.passed_on, Args{"/s"});
   EXPECT_FALSE(reading.run.start.hack_mode);
+  EXPECT_TRUE(reading.warnings.empty());
+
+  // The hacks' one-dash style, and the panel's explicit "other" choices, the last one winning.
+  Reading hack = Read_Arguments({"-root", "-speed", "50", "-folder", pictures.Path(), "-random", "-sequential",
+                                 "-fit", "--original", "-no-music"}, nullptr);
+  ASSERT_EQ(hack.outcome, Reading::Run) << hack.error;
+  EXPECT_TRUE(hack.run.start.hack_mode);
+  EXPECT_EQ(hack.run.speed, 50);
+  EXPECT_EQ(hack.run.folder, pictures.Path());
+  EXPECT_EQ(hack.run.random, false);
+  EXPECT_EQ(hack.run.fit, false);
+  EXPECT_TRUE(hack.run.no_music);
+  EXPECT_TRUE(hack.run.passed_on.empty());
+  EXPECT_EQ(platform::front_door::Copy_Arguments(hack.run),
+            (Args{"--speed", "50", "--folder", pictures.Path(), "--sequential", "--original", "--no-music"}));
 
   Reading plain = Read_Arguments({"/c"}, nullptr);
   EXPECT_FALSE(plain.run.speed || plain.run.folder || plain.run.random || plain.run.fit || plain.run.no_music);
 }
 
-TEST(Front_Door, Help_And_Version_Win_Over_The_Rest) {
-  EXPECT_EQ(Read_Arguments({"/s", "--help"}, nullptr).outcome, Reading::Show_Help);
-  EXPECT_EQ(Read_Arguments({"--version", "--speed", "x"}, nullptr).outcome, Reading::Show_Version);
+TEST(Front_Door, Help_Version_And_Unknown_Switches) {
+  struct Answer {
+    Args arguments;
+    Reading::Outcome outcome;
+  } cases[] = {
+      {{"/s", "--help"}, Reading::Show_Help},
+      {{"-help"}, Reading::Show_Help},
+      {{"-h"}, Reading::Show_Help},
+      {{"--version", "--speed", "x"}, Reading::Show_Version},
+      {{"-version"}, Reading::Show_Version},
+      {{"--bogus"}, Reading::Show_Usage},
+      {{"-bogus", "--help"}, Reading::Show_Usage},
+      {{"--rooted"}, Reading::Show_Usage},
+      {{"-r"}, Reading::Show_Usage},
+      {{"-stop"}, Reading::Show_Usage},  // a word, not the role "S"
+      {{"--s"}, Reading::Show_Usage},
+      {{"--"}, Reading::Show_Usage},
+  };
+  for (const Answer& c : cases) {
+    Reading reading = Read_Arguments(c.arguments, nullptr);
+    EXPECT_EQ(reading.outcome, c.outcome) << ::testing::PrintToString(c.arguments);
+  }
+  EXPECT_NE(Read_Arguments({"/s", "--bogus"}, nullptr).error.find("--bogus"), std::string::npos);
   EXPECT_EQ(platform::front_door::Version_Text(), "1.1.0");
   std::string help = platform::front_door::Help_Text();
   for (const char* word : {"/s", "/c", "/p", "--root", "--window-id", "XSCREENSAVER_WINDOW", "--speed", "--folder",
-                           "--random", "--fit", "Vortan.ini"})
+                           "--random", "--sequential", "--fit", "--original", "Vortan.ini"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
-TEST(Front_Door, Bad_Values_Are_Refused_With_What_They_Should_Be) {
-  Temp_Folder place;
-  std::string file = place.Write("not a folder");
-  std::string unstorable = place.Folder("é");  // no place in code page 932
-  std::string too_long = place.Path() + "/" + std::string(255, 'x');
+// The daemon's window is the daemon's business: a bad one is refused.
+TEST(Front_Door, Bad_Windows_Are_Refused) {
   struct Bad {
     Args arguments;
     const char* variable;
     const char* told;
   } cases[] = {
-      {{"--speed", "9"}, nullptr, "from 10 to 100"},
-      {{"--speed", "101"}, nullptr, "from 10 to 100"},
-      {{"--speed", "25.5"}, nullptr, "whole number"},
-      {{"--speed", "-20"}, nullptr, "whole number"},
-      {{"--speed"}, nullptr, "--speed"},
       {{"--window-id", "0"}, nullptr, "window id"},
       {{"-window-id", "0x"}, nullptr, "hex"},
       {{"--window-id", "12ab"}, nullptr, "decimal"},
@@ -98,11 +134,6 @@ TEST(Front_Door, Bad_Values_Are_Refused_With_What_They_Should_Be) {
       {{"--window-id"}, nullptr, "window id"},
       {{"--root"}, "", "XSCREENSAVER_WINDOW"},
       {{"--root"}, "window", "XSCREENSAVER_WINDOW"},
-      {{"--folder", file}, nullptr, "existing folder"},
-      {{"--folder", place.Path_Of("missing")}, nullptr, "existing folder"},
-      {{"--folder", unstorable}, nullptr, "code page 932"},
-      {{"--folder", too_long}, nullptr, "255 bytes"},
-      {{"--folder"}, nullptr, "existing folder"},
   };
   for (const Bad& c : cases) {
     Reading reading = Read_Arguments(c.arguments, c.variable);
@@ -112,20 +143,54 @@ TEST(Front_Door, Bad_Values_Are_Refused_With_What_They_Should_Be) {
   }
 }
 
+// A panel's value that cannot be used never stops the run: it is told, and the stored one counts.
+TEST(Front_Door, Bad_Settings_Are_Told_And_Dropped) {
+  Temp_Folder place;
+  std::string file = place.Write("not a folder");
+  std::string too_long = place.Path() + "/" + std::string(255, 'x');
+  struct Bad {
+    Args arguments;
+    const char* told;
+  } cases[] = {
+      {{"--speed", "9"}, "from 10 to 100"},
+      {{"--speed", "101"}, "from 10 to 100"},
+      {{"--speed", "25.5"}, "whole number"},
+      {{"-speed", "-20"}, "whole number"},
+      {{"--speed"}, "--speed"},
+      {{"--folder", file}, "existing folder"},
+      {{"--folder", place.Path_Of("missing")}, "existing folder"},
+      {{"--folder", too_long}, "255 characters"},
+      {{"-folder"}, "existing folder"},
+  };
+  for (const Bad& c : cases) {
+    Args arguments = {"--root"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    Reading reading = Read_Arguments(arguments, nullptr);
+    std::string name = ::testing::PrintToString(c.arguments);
+    ASSERT_EQ(reading.outcome, Reading::Run) << name << ": " << reading.error;
+    EXPECT_TRUE(reading.run.start.hack_mode) << name;
+    EXPECT_FALSE(reading.run.speed || reading.run.folder) << name;
+    ASSERT_EQ(reading.warnings.size(), 1u) << name;
+    EXPECT_NE(reading.warnings[0].find(c.told), std::string::npos) << name << ": " << reading.warnings[0];
+  }
+  // A good value given before a bad one stays.
+  EXPECT_EQ(Read_Arguments({"--speed", "40", "--speed", "7"}, nullptr).run.speed, 40);
+}
+
 TEST(Front_Door, The_Run_Settings_Stand_In_For_The_Files_Keys) {
   namespace overrides = platform::settings_overrides;
   overrides::Clear();
   Temp_Folder pictures;
-  std::string folder = pictures.Folder("写真");
-  Reading reading = Read_Arguments({"--speed", "60", "--folder", folder, "--random", "--fit", "--no-music"}, nullptr);
+  std::string folder = pictures.Folder("Urlaub Österreich 写真");  // no place in code page 932
+  Reading reading = Read_Arguments({"--speed", "60", "--folder", folder, "--random", "--original", "--no-music"},
+                                   nullptr);
   platform::Text file = u"/home/u/.config/vortan/Vortan.ini";
   platform::front_door::Apply_Settings(reading.run, file);
-  EXPECT_EQ(overrides::Find(file, u"section", u"北上する速さ"), " 60");
-  EXPECT_EQ(overrides::Find(file, u"Section", u"画像ﾁｪﾝｼﾞ"), " 1");
-  EXPECT_EQ(overrides::Find(file, u"Section", u"画像のｻｲｽﾞ"), " 1");
-  EXPECT_EQ(overrides::Find(file, u"Section", u"BGM区分"), " 0");
-  std::string expected_folder = pictures.Path() + "/\x8E\xCA\x90\x5E";  // 写真 in code page 932
-  EXPECT_EQ(overrides::Find(file, u"Section", u"画像のﾌｫﾙﾀﾞ"), expected_folder);
+  EXPECT_EQ(overrides::Find(file, u"section", u"北上する速さ"), u" 60");
+  EXPECT_EQ(overrides::Find(file, u"Section", u"画像ﾁｪﾝｼﾞ"), u" 1");
+  EXPECT_EQ(overrides::Find(file, u"Section", u"画像のｻｲｽﾞ"), u" 0");
+  EXPECT_EQ(overrides::Find(file, u"Section", u"BGM区分"), u" 0");
+  EXPECT_EQ(overrides::Find(file, u"Section", u"画像のﾌｫﾙﾀﾞ"), platform::From_Utf8(folder));
   // Only the settings file's own keys are covered.
   EXPECT_FALSE(overrides::Find(u"/elsewhere/Vortan.ini", u"Section", u"北上する速さ"));
   EXPECT_FALSE(overrides::Find(file, u"Section", u"BGMﾌｧｲﾙ"));

@@ -47,6 +47,16 @@ TEST_F(Run_Settings, Stand_In_For_The_Files_Values_And_Leave_The_File_Alone) {
   EXPECT_EQ(program.Read("Vortan.ini"), file);
 }
 
+// A run's folder is never stored: a name outside code page 932 reaches the catalogue whole.
+TEST_F(Run_Settings, A_Folder_Of_Any_Name_Fills_The_Catalogue) {
+  std::string folder = pictures.Folder("Urlaub Österreich");
+  pictures.Write("Urlaub Österreich/Ö.bmp", "not read here");
+  Apply({"--root", "--folder", folder});
+  Load_Settings();
+  EXPECT_EQ(Vortan_B.Pic_Folder, platform::From_Utf8(folder));
+  EXPECT_EQ(Vortan_B.File_Count, 1);
+}
+
 TEST_F(Run_Settings, Without_Switches_The_File_Alone_Counts) {
   program.Write("Vortan.ini", "[Section]\r\n\x96\x6B\x8F\xE3\x82\xB7\x82\xE9\x91\xAC\x82\xB3= 40\r\n");
   Apply({"/s"});

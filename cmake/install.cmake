@@ -1,0 +1,69 @@
+# Installing: the program, its link among XScreenSaver's display modes, the mode's settings
+# panel, the manual page, the menu entry and icons, the copyright and changelog; and a
+# Debian package of it all.
+include(GNUInstallDirs)
+install(TARGETS vortan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(staged ${CMAKE_BINARY_DIR}/install)
+file(MAKE_DIRECTORY ${staged})
+file(CREATE_LINK ../../${CMAKE_INSTALL_BINDIR}/vortan ${staged}/vortan SYMBOLIC)
+install(FILES ${staged}/vortan DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+install(FILES data/vortan.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+install(FILES data/vortan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The manual page and the changelog go compressed, without a time stamp, as Debian has them.
+set(compressed)
+foreach(pair "data/vortan.6x;vortan.6x.gz" "data/changelog;changelog.gz")
+  list(GET pair 0 source)
+  list(GET pair 1 name)
+  add_custom_command(OUTPUT ${staged}/${name}
+    COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/${source} > ${staged}/${name}
+    DEPENDS ${CMAKE_SOURCE_DIR}/${source})
+  list(APPEND compressed ${staged}/${name})
+endforeach()
+add_custom_target(vortan_compressed_docs ALL DEPENDS ${compressed})
+install(FILES ${staged}/vortan.6x.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${staged}/changelog.gz data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The window's icon at its own 32 pixels; the larger ones and the SVG come from
+# tools/make_artwork, which draws the same storm.
+set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES src/resources/icon.png DESTINATION ${icons}/32x32/apps RENAME vortan.png)
+foreach(size 48 128 256)
+  install(FILES data/icons/vortan-${size}.png DESTINATION ${icons}/${size}x${size}/apps RENAME vortan.png)
+endforeach()
+install(FILES data/icons/vortan.svg DESTINATION ${icons}/scalable/apps)
+
+# xscreensaver-settings reads its panels from /usr/share/xscreensaver/config alone.
+install(CODE [[
+  if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+    message(STATUS "The settings panel went to ${CMAKE_INSTALL_PREFIX}/share/xscreensaver/config/vortan.xml; "
+                   "xscreensaver-settings reads only /usr/share/xscreensaver/config: install with --prefix /usr, "
+                   "or link the file there, to see Vortan's panel.")
+  endif()
+]])
+
+set(CPACK_PACKAGE_NAME vortan)
+set(CPACK_PACKAGE_VENDOR "Vortan")
+set(CPACK_PACKAGE_CONTACT "Vortan developers <developers@vortan.example.com>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver: a storm drags the screen round its climbing eye")
+set(CPACK_PACKAGE_DESCRIPTION "A storm drags the picture on the screen round and round its eye, which climbs
+from the bottom edge to the top; then the next picture, the desktop as it was
+or one from a folder of .bmp, .gif, .jpg and .wmf files, is revealed by a line
+turning round the centre, and a new storm starts. Music may play meanwhile:
+an audio CD, or an MP3 or WAV file.
+.
+One program is the full-screen saver, its Japanese settings dialog and the
+still in a host's preview pane, and runs as a display mode of XScreenSaver,
+xsecurelock and their kin.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries opened on first use, which the binary does not name.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libcdio-paranoia2, libgdk-pixbuf-2.0-0, libwmf-0.2-7")
+set(CPACK_STRIP_FILES ON)
+# Data the program reads at run time: the dialog's Japanese font, the metafile fonts and the
+# system dialogs' Japanese texts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, fonts-urw-base35, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xscreensaver-data, xsecurelock")
+include(CPack)

@@ -1,0 +1,49 @@
+# An installed layout (cmake --install into a scratch prefix) keeps every user's settings their
+# own: root's "/c" writes into root's home, never beside the program, and an ordinary user's
+# saver reads the user's own file, whatever lies beside the program.
+source "$(dirname "$0")/lib.sh"
+build="$(dirname "$VORTAN")"
+[ "$(id -u)" = 0 ] || { echo "skipped: root's own settings need root"; exit 0; }
+prefix="$WORK/prefix"
+cmake --install "$build" --prefix "$prefix" >"$WORK/install.log" 2>&1 || fail "cmake --install failed: $(tail -3 "$WORK/install.log")"
+grep -q "panel went to $prefix/share/xscreensaver/config/vortan.xml" "$WORK/install.log" ||
+  fail "the install does not say where the panel file went: $(tail -3 "$WORK/install.log")"
+program="$prefix/bin/vortan"
+pass "cmake --install into another prefix says where the panel file went"
+
+start_display 640 480
+source "$(dirname "$0")/dialog_lib.sh"
+chmod -R a+rX "$WORK"
+# A stale file beside the program (as root's save left it before) names a folder of blue.
+mkdir -p "$WORK/blue" "$WORK/red"
+"$IM_CONVERT" -size 640x480 xc:'#1010E0' BMP3:"$WORK/blue/a.bmp"
+"$IM_CONVERT" -size 640x480 xc:'#E01010' BMP3:"$WORK/red/a.bmp"
+printf '[Section]\r\n画像のﾌｫﾙﾀﾞ=%s\r\n' "$WORK/blue" | iconv -f UTF-8 -t CP932 >"$prefix/bin/Vortan.ini"
+cp "$prefix/bin/Vortan.ini" "$WORK/stale.ini"
+
+root_home="$WORK/root-home"
+mkdir -p "$root_home"
+env -u XDG_CONFIG_HOME HOME="$root_home" "$program" /c >"$WORK/dialog.log" 2>&1 &
+DIALOG_PID=$!
+PIDS+=($DIALOG_PID)
+DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog for root: $(tail -3 "$WORK/dialog.log")"
+sleep 0.6
+click_client 388 342  # 設定
+dialog_closed || fail "OK did not close the dialog"
+[ -s "$root_home/.config/vortan/Vortan.ini" ] || fail "root's OK did not write root's own file"
+cmp -s "$prefix/bin/Vortan.ini" "$WORK/stale.ini" || fail "root's OK wrote beside the installed program"
+pass "root's /c on an installed copy writes into root's home"
+
+user_home="$WORK/user-home"
+mkdir -p "$user_home/.config/vortan"
+printf '[Section]\r\n画像のﾌｫﾙﾀﾞ=%s\r\n' "$WORK/red" | iconv -f UTF-8 -t CP932 >"$user_home/.config/vortan/Vortan.ini"
+chown -R 65534:65534 "$user_home"
+setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CONFIG_HOME HOME="$user_home" "$program" /s \
+  >"$WORK/saver.log" 2>&1 &
+saver=$!
+PIDS+=($saver)
+wait_window Vortan_Main >/dev/null || fail "no saver for the user: $(tail -3 "$WORK/saver.log")"
+wait_for_red_at 12 12 || fail "the user's saver did not show the user's own folder ($r,$g,$b)"
+xdotool key q
+for _ in $(seq 60); do kill -0 "$saver" 2>/dev/null || break; sleep 0.05; done
+pass "an ordinary user's saver reads the user's own file"
