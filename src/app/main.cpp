@@ -2,18 +2,23 @@
 // in the way they ask for, runs Main with the rest, then the forms' message loop.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 #include "../platform/backend.h"
+#include "../platform/linux/backend_choice.h"
+#include "../platform/linux/descriptors.h"
 #include "../platform/linux/front_door.h"
 #include "../platform/linux/linux_backend.h"
 #include "../platform/linux/mci_linux.h"
+#include "../platform/linux/music_share.h"
 #include "../platform/linux/settings_folder.h"
 #include "../platform/linux/termination.h"
 #include "../platform/linux/x11_monitors.h"
 #include "../platform/multimedia.h"
 #include "../platform/pump.h"
 #include "../platform/text.h"
+#include "../platform/wayland/wayland_backend.h"
 #include "../startup/vortan_b.h"
 
 namespace {
@@ -38,18 +43,44 @@ int Answer_Without_Running(const front_door::Reading& reading) {
   if (reading.outcome == front_door::Reading::Show_Help) std::fputs(front_door::Help_Text().c_str(), stdout);
   if (reading.outcome == front_door::Reading::Show_Version)
     std::printf("vortan %s\n", front_door::Version_Text().c_str());
+  if (reading.outcome == front_door::Reading::Show_Usage) {
+    std::fprintf(stderr, "vortan: %s\n\n%s", reading.error.c_str(), front_door::Help_Text().c_str());
+    return 1;
+  }
   if (reading.outcome != front_door::Reading::Refuse) return 0;
   std::fprintf(stderr, "vortan: %s\nTry 'vortan --help' for more.\n", reading.error.c_str());
   return 1;
 }
 
+// The saver draws on Wayland where the session is Wayland's or the user asks for it; the
+// other roles, and the saver when no compositor answers, go to Qt on X11.
+std::unique_ptr<Backend> Start_Backend(int count, char** arguments, const front_door::Run_Choices& run) {
+  const char* variable = std::getenv("VORTAN_BACKEND");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  bool session = (display && *display) || std::getenv("WAYLAND_SOCKET");
+  linux_backend::Backend_Choice choice = linux_backend::Choose_Backend(
+      {run.backend, variable ? variable : "", run.start.hack_mode, session, run.passed_on});
+  if (choice.kind == linux_backend::Display_Kind::Wayland) {
+    if (auto backend = wayland_backend::Start(count, arguments, front_door::Copy_Arguments(run))) return backend;
+    if (choice.asked) {
+      std::fprintf(stderr, "vortan: no Wayland compositor to draw the saver on\n");
+      std::exit(1);
+    }
+  }
+  return linux_backend::Start(count, arguments, run.start);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  linux_backend::Catch_Termination_Signals();
+  linux_backend::Open_Standard_Descriptors();
+  linux_backend::Catch_Termination_Signals(linux_backend::monitor_covers::End_Copies);
   front_door::Reading reading = front_door::Read_Arguments(std::vector<std::string>(argv + 1, argv + argc),
                                                            std::getenv("XSCREENSAVER_WINDOW"));
   if (reading.outcome != front_door::Reading::Run) return Answer_Without_Running(reading);
+  for (const std::string& warning : reading.warnings) std::fprintf(stderr, "vortan: %s\n", warning.c_str());
+  if (!reading.run.no_music && !linux_backend::music_share::This_Copy_Plays(reading.run.start))
+    reading.run.no_music = true;
   const front_door::Run_Choices& run = reading.run;
   front_door::Apply_Settings(run, From_Utf8(settings_folder::Settings_Folder() + "/Vortan.ini"));
 
@@ -57,7 +88,7 @@ int main(int argc, char** argv) {
 
   Passed_On passed_on(argv[0], run.passed_on);
   int count = passed_on.Count();
-  auto backend = linux_backend::Start(count, passed_on.pointers.data(), run.start);
+  std::unique_ptr<Backend> backend = Start_Backend(count, passed_on.pointers.data(), run);
   Install_Backend(backend.get());
   auto multimedia = linux_multimedia::Start();
   Install_Multimedia(multimedia.get());

@@ -11,9 +11,9 @@ file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/uni
   ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/wine/multimedia/*.cpp)
 list(FILTER unit_sources EXCLUDE REGEX "/linux_[^/]*_test\\.cpp$|/temp_folder_posix\\.cpp$")
 list(FILTER unit_sources EXCLUDE REGEX "/platform/(files_services|profile_file)_test\\.cpp$")
-# So are the tests of any other Linux service: they include its header.
+# So are the tests of any other Linux or Wayland service: they include its header.
 foreach(source IN LISTS unit_sources)
-  file(STRINGS ${source} linux_includes REGEX "#include \"platform/linux/")
+  file(STRINGS ${source} linux_includes REGEX "#include \"platform/(linux|wayland)/")
   if(linux_includes)
     list(REMOVE_ITEM unit_sources ${source})
   endif()

@@ -3,6 +3,8 @@
 #include "front_door.h"
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "../codepage.h"
 #include "../common/settings_overrides.h"
 #include "../numbers.h"
+#include "descriptors.h"
 #include "../../settings/settings_file.h"
 
 #ifndef VORTAN_VERSION
@@ -21,7 +24,7 @@ namespace platform::front_door {
 namespace {
 
 constexpr int Lowest_Speed = 10, Highest_Speed = 100;
-constexpr size_t Longest_Stored_Value = 255;  // bytes the settings file's reader takes
+constexpr size_t Longest_Value = 255;  // characters the settings file's reader takes
 
 // The X protocol's resource ids use 29 bits; 0 is no window at all.
 std::optional<unsigned long> Window_Number(const std::string& text) {
@@ -43,18 +46,45 @@ std::optional<int> Speed_Number(const std::string& text) {
   return value;
 }
 
-// A folder the settings file could hold: it exists and its name fits the code page and the
-// reader's 255 bytes.
-bool Storable_Folder(const std::string& path) {
+// A folder the run can show: it exists and its name fits the settings reader. A run's folder
+// is never stored, so any name the system can open will do.
+bool Usable_Folder(const std::string& path) {
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
-  std::optional<std::string> ansi = To_Ansi(From_Utf8(path));
-  return ansi && ansi->size() <= Longest_Stored_Value &&
-         ansi->find_first_of("\r\n") == std::string::npos;
+  return From_Utf8(path).size() <= Longest_Value;
 }
 
 bool Is_Switch(const std::string& argument, const char* name) {
   return argument == std::string("--") + name;
+}
+
+// A screen-saver host's role, one letter after the dash (-s, -C, -p1234, -c:1234): its own
+// rules read it later. A longer word is a switch in the hacks' one-dash style.
+bool Is_Role(const std::string& argument) {
+  if (argument.size() < 2 || std::string("sScCpPaA").find(argument[1]) == std::string::npos) return false;
+  return argument.size() == 2 || !std::isalpha(static_cast<unsigned char>(argument[2]));
+}
+
+// The toolkit's own switches, which go on to it unchanged, with their values.
+constexpr const char* Toolkit_Switches_With_Value[] = {
+    "-display", "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry", "-qwindowicon",
+    "-qwindowtitle", "-session", "-style", "-stylesheet", "-geometry", "-name", "-title"};
+constexpr const char* Toolkit_Flags[] = {"-reverse", "-sync", "-nograb", "-dograb", "-widgetcount"};
+
+bool Listed(const std::string& argument, const auto& list) {
+  return std::find(std::begin(list), std::end(list), argument) != std::end(list);
+}
+
+bool Toolkit_Switch(const std::string& argument) {
+  return Listed(argument, Toolkit_Switches_With_Value) || Listed(argument, Toolkit_Flags);
+}
+
+// The front door's own switches in their "--name" form: "-speed" as the hacks write it,
+// "-h" for help. Roles, the toolkit's switches and other words stay as they are.
+std::string Long_Form(const std::string& argument) {
+  bool one_dash = argument.size() > 1 && argument[0] == '-' && argument[1] != '-';
+  if (!one_dash || Is_Role(argument) || Toolkit_Switch(argument)) return argument;
+  return argument == "-h" ? "--help" : "-" + argument;
 }
 
 // Reads the arguments one by one; `at` walks them.
@@ -67,26 +97,30 @@ class Reader {
     bool root = false;
     std::optional<unsigned long> window;
     for (at_ = 0; at_ < arguments_.size() && reading_.outcome == Reading::Run; ++at_) {
-      const std::string& argument = arguments_[at_];
+      const std::string argument = Long_Form(arguments_[at_]);
       std::string value;
       if (argument == "--help") reading_.outcome = Reading::Show_Help;
       else if (argument == "--version") reading_.outcome = Reading::Show_Version;
-      else if (argument == "-root" || argument == "--root") root = true;
-      else if (Takes_Value(argument, "window-id", true, value)) {
+      else if (argument == "--root") root = true;
+      else if (Takes_Value(argument, "window-id", value)) {
         window = Window_Number(value);
         if (!window) Refuse("--window-id wants an X window id, in hex (0x...) or decimal, not \"" + value + "\"");
-      } else if (Takes_Value(argument, "speed", false, value)) {
-        run_.speed = Speed_Number(value);
-        if (!run_.speed) Refuse("--speed wants a whole number from 10 to 100, not \"" + value + "\"");
-      } else if (Takes_Value(argument, "folder", false, value)) {
-        run_.folder = value;
-        if (!Storable_Folder(value))
-          Refuse("--folder wants an existing folder whose name has at most 255 bytes in code page 932, not \"" +
-                 value + "\"");
+      } else if (Takes_Value(argument, "speed", value)) {
+        if (std::optional<int> speed = Speed_Number(value)) run_.speed = speed;
+        else Warn("--speed wants a whole number from 10 to 100, not \"" + value + "\": the stored speed is used");
+      } else if (Takes_Value(argument, "folder", value)) {
+        if (Usable_Folder(value)) run_.folder = value;
+        else Warn("--folder wants an existing folder (at most 255 characters), not \"" + value +
+                  "\": the stored folder is used");
+      } else if (Takes_Value(argument, "backend", value)) {
+        if (value == "x11" || value == "wayland") run_.backend = value;
+        else Warn("--backend wants x11 or wayland, not \"" + value + "\": the session decides");
       } else if (Is_Switch(argument, "random")) run_.random = true;
+      else if (Is_Switch(argument, "sequential")) run_.random = false;
       else if (Is_Switch(argument, "fit")) run_.fit = true;
+      else if (Is_Switch(argument, "original")) run_.fit = false;
       else if (Is_Switch(argument, "no-music")) run_.no_music = true;
-      else run_.passed_on.push_back(argument);
+      else Pass_On(argument);
     }
     if (reading_.outcome == Reading::Run) Choose_Window(root, window);
     reading_.run = std::move(run_);
@@ -94,18 +128,31 @@ class Reader {
   }
 
  private:
-  // "--name value" or "--name=value" (and "-name value" where XScreenSaver's hacks take one
-  // dash); a missing value reads as "".
-  bool Takes_Value(const std::string& argument, const char* name, bool one_dash_too, std::string& value) {
+  // "--name value" or "--name=value"; a missing value reads as "".
+  bool Takes_Value(const std::string& argument, const char* name, std::string& value) {
     std::string long_form = std::string("--") + name;
     if (argument.rfind(long_form + "=", 0) == 0) {
       value = argument.substr(long_form.size() + 1);
       return true;
     }
-    if (argument != long_form && !(one_dash_too && argument == long_form.substr(1))) return false;
+    if (argument != long_form) return false;
     value = at_ + 1 < arguments_.size() ? arguments_[++at_] : "";
     return true;
   }
+
+  // Roles, their numbers and the toolkit's switches go on; an unknown switch is answered.
+  void Pass_On(const std::string& argument) {
+    if (argument.rfind("--", 0) == 0) {
+      reading_.outcome = Reading::Show_Usage;
+      reading_.error = "unknown switch \"" + arguments_[at_] + "\"";
+      return;
+    }
+    run_.passed_on.push_back(argument);
+    if (Listed(argument, Toolkit_Switches_With_Value) && at_ + 1 < arguments_.size())
+      run_.passed_on.push_back(arguments_[++at_]);
+  }
+
+  void Warn(const std::string& warning) { reading_.warnings.push_back(warning); }
 
   // The daemons name their window in the variable and pass -root: the variable wins then.
   void Choose_Window(bool root, std::optional<unsigned long> window) {
@@ -135,7 +182,7 @@ class Reader {
 };
 
 // A number as the settings file's writer stores it.
-std::string Number_Text(int value) { return To_Ansi(Str(value)).value_or(std::string()); }
+Text Number_Text(int value) { return Str(value); }
 
 }  // namespace
 
@@ -163,52 +210,70 @@ std::string Help_Text() {
          "  -window-id ID, --window-id ID\n"
          "                  draw in the X window ID (hex 0x... or decimal)\n"
          "\n"
-         "Settings for this run only (the settings file stays as it is):\n"
+         "Settings for this run only: each wins over the settings file, which stays as it is;\n"
+         "a value that cannot be used is told once and the stored one counts:\n"
          "  --speed N       the storm's climbing speed, 10 to 100 (25 at first)\n"
          "  --folder DIR    show the pictures of the folder DIR\n"
-         "  --random        show the pictures in random order\n"
-         "  --fit           fit each picture to the screen\n"
+         "  --random, --sequential\n"
+         "                  show the pictures in random order, or in the folder's order\n"
+         "  --fit, --original\n"
+         "                  fit each picture to the screen, or show it at its own size\n"
          "  --no-music      play no music\n"
          "\n"
-         "  --help          show this text and end\n"
-         "  --version       show the version and end\n"
+         "The display the saver draws on (the dialog and the preview always use X11):\n"
+         "  --backend x11|wayland\n"
+         "                  the saver's own Wayland overlay, or an X11 window; without the\n"
+         "                  switch the variable VORTAN_BACKEND decides, else a reachable\n"
+         "                  Wayland session (WAYLAND_DISPLAY) gets the Wayland saver\n"
+         "                  (hack mode is always X11)\n"
          "\n"
-         "The settings live in Vortan.ini beside the program when it is there already or that\n"
-         "folder is writable; otherwise in $XDG_CONFIG_HOME/vortan/Vortan.ini\n"
-         "(~/.config/vortan/Vortan.ini when the variable is unset).\n";
+         "  -h, --help      show this text and end\n"
+         "  --version       show the version and end\n"
+         "Every switch may also be written with one dash (-speed 50), as the hacks take them.\n"
+         "\n"
+         "An installed program (in /usr, or in an install prefix) keeps each user's settings in\n"
+         "$XDG_CONFIG_HOME/vortan/Vortan.ini (~/.config/vortan/Vortan.ini when the variable is\n"
+         "unset), root's in root's own home. A portable copy keeps them in Vortan.ini beside\n"
+         "the program when the file is there already or that folder is writable.\n";
 }
 
 std::vector<std::string> Copy_Arguments(const Run_Choices& run) {
   std::vector<std::string> arguments;
   if (run.speed) arguments.insert(arguments.end(), {"--speed", std::to_string(*run.speed)});
   if (run.folder) arguments.insert(arguments.end(), {"--folder", *run.folder});
-  if (run.random) arguments.push_back("--random");
-  if (run.fit) arguments.push_back("--fit");
+  if (run.random) arguments.push_back(*run.random ? "--random" : "--sequential");
+  if (run.fit) arguments.push_back(*run.fit ? "--fit" : "--original");
   arguments.push_back("--no-music");
   return arguments;
 }
 
-void Start_Again() {
+// The arguments this process was started with, each ending in '\0'.
+static std::string Own_Command_Line() {
   std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  std::string line((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+void Start_Again() {
+  std::string line = Own_Command_Line();
   line.push_back('\0');  // each argument ends in one; the last may have lost its own
   std::vector<char*> arguments;
   for (size_t at = 0; at + 1 < line.size(); at = line.find('\0', at) + 1) arguments.push_back(&line[at]);
   arguments.push_back(nullptr);
   std::fflush(nullptr);
+  linux_backend::Close_Others_On_Exec();
   if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
   _exit(0);
 }
 
 void Apply_Settings(const Run_Choices& run, Text_View file) {
   using namespace vortan::settings_file;
-  auto set = [&](const Text& key, std::string value) {
+  auto set = [&](const Text& key, Text value) {
     settings_overrides::Set(file, Section, key, std::move(value));
   };
   if (run.speed) set(Key_North_Speed, Number_Text(*run.speed));
-  if (run.folder) set(Key_Pic_Folder, To_Ansi(From_Utf8(*run.folder)).value_or(std::string()));
-  if (run.random) set(Key_Pic_Change, Number_Text(1));
-  if (run.fit) set(Key_Pic_Size, Number_Text(1));
+  if (run.folder) set(Key_Pic_Folder, From_Utf8(*run.folder));
+  if (run.random) set(Key_Pic_Change, Number_Text(*run.random ? 1 : 0));
+  if (run.fit) set(Key_Pic_Size, Number_Text(*run.fit ? 1 : 0));
   if (run.no_music) set(Key_BGM_Kind, Number_Text(0));
 }
 

@@ -1,6 +1,7 @@
 // The Linux front door around the program's roles: the switches of XScreenSaver's display
-// modes (hack mode), the settings given for one run, --help and --version. Every argument
-// that is not one of these goes on unchanged to the toolkit and to the program's roles.
+// modes (hack mode), the settings given for one run, --help and --version, in the hacks'
+// one-dash style too. The roles and the toolkit's own switches go on unchanged; any other
+// switch is answered with the usage text.
 #pragma once
 #include <optional>
 #include <string>
@@ -15,14 +16,19 @@ struct Run_Choices {
   linux_backend::Start_Options start;
   std::optional<int> speed;           // the storm's climbing speed, 10 to 100
   std::optional<std::string> folder;  // the picture folder (UTF-8)
-  bool random = false, fit = false, no_music = false;
+  std::optional<bool> random;         // random order, or (false) the folder's order
+  std::optional<bool> fit;            // fitted to the screen, or (false) at its own size
+  bool no_music = false;
+  std::optional<std::string> backend;  // --backend: "x11" or "wayland" for the saver
   std::vector<std::string> passed_on;  // the other arguments, in their order
 };
 
 struct Reading {
-  enum Outcome { Run, Show_Help, Show_Version, Refuse } outcome = Run;
+  // Show_Usage: an unknown switch, answered with the usage text.
+  enum Outcome { Run, Show_Help, Show_Version, Show_Usage, Refuse } outcome = Run;
   Run_Choices run;
-  std::string error;  // with Refuse: what was wrong and what the value should be
+  std::string error;  // with Refuse or Show_Usage: what was wrong and what the value should be
+  std::vector<std::string> warnings;  // values that cannot be used: the stored ones count
 };
 
 // `arguments` without the program's name; `xscreensaver_window` is the environment

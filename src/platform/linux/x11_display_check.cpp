@@ -13,23 +13,30 @@ namespace platform::linux_backend {
 
 namespace {
 
-// Qt goes to the X server unless it is told to use another platform or may find Wayland.
+// The Qt windows are drawn for X11 (the skin's artwork, the saver's grabs and its drawing
+// by the X server): on a Wayland session Qt would take its Wayland plugin, so unless the
+// user names a platform the windows go to X11, which is Xwayland there.
+void Prefer_X11_Toolkit() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "xcb", 1);
+}
+
+// Qt goes to the X server unless it is told to use another platform.
 bool Toolkit_Needs_X() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  bool other_platform = platform && *platform && std::strncmp(platform, "xcb", 3) != 0;
-  return !other_platform && !(wayland && *wayland);
+  return !(platform && *platform && std::strncmp(platform, "xcb", 3) != 0);
 }
 
 Display* checked = nullptr;  // the connection Require_Display opened, until it is taken
 
 // Now and then a connection fails with EAGAIN and the next attempt succeeds (seen with Xvfb
-// while it tears down a large client): half a second of retries rides that out.
+// while it tears down a large client, longer on a loaded machine): two seconds of retries
+// ride that out.
 Display* Connect(const char* name) {
   for (int attempt = 0;; ++attempt) {
     errno = 0;
     if (Display* display = XOpenDisplay(name)) return display;
-    if (errno != EAGAIN || attempt == 100) return nullptr;
+    if (errno != EAGAIN || attempt == 400) return nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
@@ -46,6 +53,7 @@ void* Open_Display() {
 }
 
 void Require_Display() {
+  Prefer_X11_Toolkit();
   if (!Toolkit_Needs_X()) return;
   const char* name = std::getenv("DISPLAY");
   Display* display = name && *name ? Connect(name) : nullptr;

@@ -9,8 +9,9 @@ namespace platform::linux_backend {
 // The first call after Require_Display hands over the connection that checked the display.
 void* Open_Display();
 
-// Ends the program with status 1 and "vortan: cannot open display NAME" on stderr when the
-// toolkit is to use X and DISPLAY is unset or names a display that cannot be opened.
+// Sends the toolkit to X11 unless QT_QPA_PLATFORM names a platform (a Wayland session too:
+// through Xwayland). Then ends the program with status 1 and "vortan: cannot open display
+// NAME" on stderr when the toolkit is to use X and DISPLAY is unset or cannot be opened.
 void Require_Display();
 
 }  // namespace platform::linux_backend
