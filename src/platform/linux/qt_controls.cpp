@@ -247,9 +247,13 @@ void Qt_Controls::Sync(Control& control, QWidget& peer, int what) {
       widget->clear();
       for (int i = 0; i < list->List_Count(); ++i) widget->addItem(Q(list->List(i)));
     }
-    if ((what & Peer_Item_Added) && !(what & Peer_Items) && list->Last_Added() >= 0)
+    bool every_item = what & (Peer_Items | Peer_Look);
+    if ((what & Peer_Item_Added) && !(what & Peer_Items) && list->Last_Added() >= 0) {
       widget->insertItem(list->Last_Added(), Q(list->List(list->Last_Added())));
-    if (what & (Peer_Items | Peer_Item_Added | Peer_Look))
+      // Only the new entry: a folder listed entry by entry would cost the square of its size.
+      if (!every_item) widget->item(list->Last_Added())->setSizeHint(item);
+    }
+    if (every_item)
       for (int i = 0; i < widget->count(); ++i) widget->item(i)->setSizeHint(item);
     if (what & Peer_Look) {
       QPalette palette = widget->palette();
