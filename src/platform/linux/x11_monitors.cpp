@@ -2,13 +2,12 @@
 // our own: a copy of the desktop as each cover's background, and a hack-mode copy of the
 // program in it that dies with us.
 #include "x11_monitors.h"
-#include "descriptors.h"
+#include "program_copies.h"
 #include "x11_display_check.h"
 #include <X11/Xlib.h>
 #include <X11/extensions/Xinerama.h>
 #include <X11/extensions/Xrandr.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 #include <array>
 #include <atomic>
@@ -104,26 +103,11 @@ Window Make_Cover(Display* display, const Rect& area) {
 
 // The copy gets its window and the run's switches, and ends when this process ends.
 void Start_Copy(Window cover) {
-  char exe[4096];
-  ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (length <= 0) return;
-  exe[length] = '\0';
   char window_id[32];
   std::snprintf(window_id, sizeof window_id, "0x%lx", static_cast<unsigned long>(cover));
-  std::vector<std::string> texts = {exe, "--window-id", window_id};
-  for (const std::string& argument : State().copy_arguments) texts.push_back(argument);
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  pid_t parent = getpid();
-  pid_t child = fork();
-  if (child == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(0);  // the parent is gone already
-    Close_Others_On_Exec();
-    execv(exe, argv.data());
-    _exit(127);
-  }
+  std::vector<std::string> arguments = {"--window-id", window_id};
+  for (const std::string& argument : State().copy_arguments) arguments.push_back(argument);
+  pid_t child = Start_Program_Copy(arguments);
   if (child > 0) State().copies[State().started++] = child;
 }
 

@@ -2,23 +2,13 @@
 // process file descriptor in the connection's waits, so its end is seen at once.
 #include "wayland_copies.h"
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <cstdlib>
-#include "../linux/descriptors.h"
+#include "../linux/program_copies.h"
 
 namespace platform::wayland_backend {
 namespace {
-
-std::string Program_File() {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  path[length] = '\0';
-  return path;
-}
 
 int Process_Fd(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
 
@@ -31,23 +21,7 @@ Output_Copies::~Output_Copies() { End_All(); }
 
 void Output_Copies::Start(const Output& output) {
   if (copies_.count(output.name)) return;
-  std::string program = Program_File();
-  if (program.empty()) return;
-  std::vector<std::string> texts = {program};
-  texts.insert(texts.end(), arguments_.begin(), arguments_.end());
-  std::vector<char*> argv;
-  for (std::string& text : texts) argv.push_back(text.data());
-  argv.push_back(nullptr);
-  pid_t parent = getpid();
-  pid_t child = fork();
-  if (child == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent) _exit(0);  // the parent is gone already
-    setenv(Output_Variable, output.name.c_str(), 1);
-    linux_backend::Close_Others_On_Exec();  // the copy opens its own connection and devices
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  pid_t child = linux_backend::Start_Program_Copy(arguments_, Output_Variable, output.name);
   if (child < 0) return;
   int pidfd = Process_Fd(child);
   copies_[output.name] = {child, pidfd, false};
