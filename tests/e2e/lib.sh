@@ -21,7 +21,9 @@ pass() { echo "ok: $*"; }
 # started at once never share one; its process id lands in XVFB_PID.
 start_display() {
   local width=${1:-800} height=${2:-600} depth=${3:-24} n=""
-  Xvfb -displayfd 3 -screen 0 "${width}x${height}x${depth}" -nolisten tcp \
+  # -noreset: a client connecting while the server resets after its last client left (the
+  # readiness probe below) would be dropped.
+  Xvfb -displayfd 3 -noreset -screen 0 "${width}x${height}x${depth}" -nolisten tcp \
     3>"$WORK/display-number" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   PIDS+=($!)

@@ -29,14 +29,14 @@ bool Toolkit_Needs_X() {
 
 Display* checked = nullptr;  // the connection Require_Display opened, until it is taken
 
-// Now and then a connection fails with EAGAIN and the next attempt succeeds (seen with Xvfb
-// while it tears down a large client, longer on a loaded machine): two seconds of retries
-// ride that out.
+// Now and then a connection fails and the next attempt succeeds: EAGAIN while the server
+// tears down a large client (longer on a loaded machine), ECONNRESET while it resets itself
+// after its last client left. Two seconds of retries ride that out.
 Display* Connect(const char* name) {
   for (int attempt = 0;; ++attempt) {
     errno = 0;
     if (Display* display = XOpenDisplay(name)) return display;
-    if (errno != EAGAIN || attempt == 400) return nullptr;
+    if ((errno != EAGAIN && errno != ECONNRESET) || attempt == 400) return nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }
@@ -61,7 +61,7 @@ void Require_Display() {
     checked = display;
     return;
   }
-  if (name && *name) std::fprintf(stderr, "vortan: cannot open display %s\n", name);
+  if (name && *name) std::fprintf(stderr, "vortan: cannot open display %s (%s)\n", name, std::strerror(errno));
   else std::fprintf(stderr, "vortan: cannot open display (DISPLAY is not set)\n");
   std::exit(1);
 }
