@@ -47,7 +47,8 @@ pass "the music ends with its player, and the next copy plays"
 
 "$IM_CONVERT" -size 160x120 xc:gray "$WORK/pane.png"
 show_picture pane +20+20 "$WORK/pane.png"
-pane=$(xdotool search --onlyvisible --name '^pane$' | head -1)
+# A search can fail while other windows come and go: wait_window asks again.
+pane=$(wait_window pane) || fail "the pane window is gone"
 start_copy preview --window-id "$pane"
 sleep 2
 kill -0 "$copy" || fail "the preview copy ended: $(cat "$WORK/preview.log")"

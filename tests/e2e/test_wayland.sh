@@ -26,7 +26,8 @@ expect_wallpaper_then_storm() {
   done
   [ "$cells" -lt 36 ] || fail "$name: the saver did not open on the wallpaper ($cells of 144 cells differ)"
   local region="$((w / 3))x$((h / 4))+$((w / 3))+$((h * 3 / 4))" size=$((w / 3 * (h / 4)))
-  for _ in $(seq 20); do
+  # A loaded machine gives the storm fewer passes: up to ten seconds for half of the region.
+  for _ in $(seq 40); do
     sleep 0.25
     grim -g "$place" -t ppm "$WORK/$name-poll.ppm"
     bottom=$(changed_pixels "$WORK/$name-before.ppm" "$WORK/$name-poll.ppm" "$region")

@@ -82,6 +82,7 @@ class Pipe_Sink : public Row_Sink {
   std::vector<char> buffer_;
 };
 
+#if !defined(__SANITIZE_ADDRESS__)
 unsigned long long Mapped_Bytes() {
   unsigned long long pages = 0;
   if (FILE* statm = std::fopen("/proc/self/statm", "re")) {
@@ -90,6 +91,7 @@ unsigned long long Mapped_Bytes() {
   }
   return pages * (unsigned long long)sysconf(_SC_PAGESIZE);
 }
+#endif
 
 // The child: dies with the parent, leaves no core, and stops at its memory and CPU limits.
 // The address-space limit stays off under AddressSanitizer, whose shadow memory it would
