@@ -15,20 +15,18 @@ window_place() {
   xdotool getwindowgeometry "$1" | awk '/Position/{split($2,p,",")} /Geometry/{split($2,g,"x")} END{print p[1], p[2], g[1], g[2]}'
 }
 
+# Starts the settings dialog, "$PROG/vortan /c" or the command given, and waits until it is open.
 open_dialog() {
-  "$PROG/vortan" /c >"$WORK/dialog.log" 2>&1 &
+  [ $# -gt 0 ] || set -- "$PROG/vortan" /c
+  "$@" >"$WORK/dialog.log" 2>&1 &
   DIALOG_PID=$!
   PIDS+=($DIALOG_PID)
-  DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog"
+  DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog: $(tail -3 "$WORK/dialog.log")"
   sleep 0.6  # the opening zoom
 }
 
 open_dialog_as_nobody() {
-  setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp "$PROG/vortan" /c >"$WORK/dialog.log" 2>&1 &
-  DIALOG_PID=$!
-  PIDS+=($DIALOG_PID)
-  DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog for nobody"
-  sleep 0.6
+  open_dialog setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp "$PROG/vortan" /c
 }
 
 # Waits for the dialog's process to end.

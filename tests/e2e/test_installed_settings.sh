@@ -23,11 +23,7 @@ cp "$prefix/bin/Vortan.ini" "$WORK/stale.ini"
 
 root_home="$WORK/root-home"
 mkdir -p "$root_home"
-env -u XDG_CONFIG_HOME HOME="$root_home" "$program" /c >"$WORK/dialog.log" 2>&1 &
-DIALOG_PID=$!
-PIDS+=($DIALOG_PID)
-DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog for root: $(tail -3 "$WORK/dialog.log")"
-sleep 0.6
+open_dialog env -u XDG_CONFIG_HOME HOME="$root_home" "$program" /c
 click_client 388 342  # 設定
 dialog_closed || fail "OK did not close the dialog"
 [ -s "$root_home/.config/vortan/Vortan.ini" ] || fail "root's OK did not write root's own file"

@@ -43,11 +43,7 @@ chown 65534:65534 "$home"
 as_user() { setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CONFIG_HOME HOME="$home" "$@"; }
 # The dialog's helpers (its own copy of the program beside a settings file goes unused here).
 source "$(dirname "$0")/dialog_lib.sh"
-as_user /usr/bin/vortan /c >"$WORK/dialog.log" 2>&1 &
-DIALOG_PID=$!
-PIDS+=($DIALOG_PID)
-DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog for the user: $(tail -3 "$WORK/dialog.log")"
-sleep 0.6
+open_dialog as_user /usr/bin/vortan /c
 click_client 388 342  # 設定
 dialog_closed || fail "OK did not close the dialog"
 ini="$home/.config/vortan/Vortan.ini"
