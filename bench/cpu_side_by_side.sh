@@ -29,24 +29,9 @@ mkdir -p "$work/home"
 printf 'grabDesktopImages: True\ngrabVideoFrames: False\nchooseRandomImages: False\n' \
   >"$work/home/.xscreensaver"
 
-texture() {  # a colour plasma with some structure, made small and scaled up
-  local size=$1 file="$work/desktop-$1.ppm"
-  [ -s "$file" ] || /usr/bin/convert -seed 7 -size 480x270 plasma:fractal -blur 0x2 -auto-level \
-    -resize "$size!" -depth 8 -fill '#ffffffa0' -draw 'roundrectangle 10%,10% 45%,40% 12,12' "$file"
-  echo "$file"
-}
-
 start_xvfb() {
   bench_display "$1" 170
-  "$watch" texture "$(texture "$1")"
-}
-
-cpu_ns() {  # time on a CPU of every thread of a process, in ns
-  local total=0 t
-  for t in /proc/"$1"/task/*/schedstat; do
-    read -r ns _ <"$t" 2>/dev/null && total=$((total + ns))
-  done
-  echo "$total"
+  "$watch" texture "$(bench_texture "$1")"
 }
 
 # One run: prints "own% xserver% frames/s first_ms key_ms rss_mb".
@@ -67,9 +52,9 @@ run() {
   wait "$watcher"
   first=$(( ($(cat "$work/first") - start) / 1000000 ))
   sleep 2
-  own0=$(cpu_ns "$pid") x0=$(cpu_ns "$bench_xvfb")
+  own0=$(bench_cpu_ns "$pid") x0=$(bench_cpu_ns "$bench_xvfb")
   frames=$("$watch" count "$seconds")
-  own1=$(cpu_ns "$pid") x1=$(cpu_ns "$bench_xvfb")
+  own1=$(bench_cpu_ns "$pid") x1=$(bench_cpu_ns "$bench_xvfb")
   rss=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
   case $program in vortan | other) key=$("$watch" key "$pid") ;; *) kill "$pid" ;; esac
   wait "$pid" 2>/dev/null

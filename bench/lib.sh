@@ -14,6 +14,26 @@ bench_display() {
   for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.02; done
 }
 
+# The desktop picture of a run at WIDTHxHEIGHT, made once: a colour plasma with some
+# structure, made small and scaled up. Prints its path (a .ppm).
+bench_texture() {
+  local size=$1 file="$work/desktop-$1.ppm"
+  [ -s "$file" ] || /usr/bin/convert -seed 7 -size 480x270 plasma:fractal -blur 0x2 -auto-level \
+    -resize "$size!" -depth 8 -fill '#ffffffa0' -draw 'roundrectangle 10%,10% 45%,40% 12,12' "$file"
+  echo "$file"
+}
+
+# Time on a CPU of every thread of the processes named, in ns.
+bench_cpu_ns() {
+  local total=0 pid t ns
+  for pid in "$@"; do
+    for t in /proc/"$pid"/task/*/schedstat; do
+      read -r ns _ <"$t" 2>/dev/null && total=$((total + ns))
+    done
+  done
+  echo "$total"
+}
+
 bench_display_stop() {
   [ -n "$bench_xvfb" ] && { kill "$bench_xvfb" 2>/dev/null; wait "$bench_xvfb" 2>/dev/null; }
   bench_xvfb=""

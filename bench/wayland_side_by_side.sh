@@ -30,22 +30,11 @@ wayland-scanner client-header "$protocol" "$work/glue/wlr-screencopy-unstable-v1
     "$work/glue/screencopy.o" -lwayland-client ||
   { echo "cannot build the Wayland watcher (libwayland-dev?)" >&2; exit 1; }
 
-texture() {  # the desktop of both paths: a colour plasma with some structure, scaled up
-  local size=$1 file="$work/desktop-$1"
-  [ -s "$file.ppm" ] || { /usr/bin/convert -seed 7 -size 480x270 plasma:fractal -blur 0x2 -auto-level \
-    -resize "$size!" -depth 8 -fill '#ffffffa0' -draw 'roundrectangle 10%,10% 45%,40% 12,12' "$file.ppm" &&
-    /usr/bin/convert "$file.ppm" "$file.png" && chmod 644 "$file.png"; }
-  echo "$file"
-}
-
-cpu_ns() {  # time on a CPU of every thread of the processes named, in ns
-  local total=0 pid t ns
-  for pid in "$@"; do
-    for t in /proc/"$pid"/task/*/schedstat; do
-      read -r ns _ <"$t" 2>/dev/null && total=$((total + ns))
-    done
-  done
-  echo "$total"
+texture() {  # the desktop of both paths, with a PNG beside it for sway; its path, no extension
+  local ppm
+  ppm=$(bench_texture "$1")
+  [ -s "${ppm%.ppm}.png" ] || { /usr/bin/convert "$ppm" "${ppm%.ppm}.png" && chmod 644 "${ppm%.ppm}.png"; }
+  echo "${ppm%.ppm}"
 }
 
 # The saver and the copies it started (one per further output).
@@ -100,9 +89,9 @@ run_wayland() {
   wait "$watcher"
   first=$(( ($(cat "$work/first") - start) / 1000000 ))
   sleep 2
-  own0=$(cpu_ns $(saver_pids "$pid")) s0=$(cpu_ns "$sway_pid")
+  own0=$(bench_cpu_ns $(saver_pids "$pid")) s0=$(bench_cpu_ns "$sway_pid")
   sleep "$seconds"
-  own1=$(cpu_ns $(saver_pids "$pid")) s1=$(cpu_ns "$sway_pid")
+  own1=$(bench_cpu_ns $(saver_pids "$pid")) s1=$(bench_cpu_ns "$sway_pid")
   timeout "$seconds" strace -qq -e trace=ppoll -p "$pid" -o "$work/polls" 2>/dev/null
   passes=$(grep -c 'tv_sec=0, tv_nsec=0}' "$work/polls")
   frames=$("$work/wl_watch" count "$seconds")
@@ -134,9 +123,9 @@ run_x() {
   wait "$watcher"
   first=$(( ($(cat "$work/first") - start) / 1000000 ))
   sleep 2
-  own0=$(cpu_ns "$pid") x0=$(cpu_ns "$bench_xvfb")
+  own0=$(bench_cpu_ns "$pid") x0=$(bench_cpu_ns "$bench_xvfb")
   frames=$("$work/x_watch" count "$seconds")
-  own1=$(cpu_ns "$pid") x1=$(cpu_ns "$bench_xvfb")
+  own1=$(bench_cpu_ns "$pid") x1=$(bench_cpu_ns "$bench_xvfb")
   key=$("$work/x_watch" key "$pid")
   wait "$pid" 2>/dev/null
   bench_display_stop
