@@ -75,7 +75,15 @@ TEST_F(Blits, StretchTakesTheNearestPixelAndStaysInside) {
   StretchBlt(&to, 0, 0, 8, 4, &from, 0, 0, 4, 2, SRCCOPY);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(dst.At(x, y), src.At(x / 2, y / 2));
+  // A block ending at the surface's left edge leaves it alone, whatever its size.
+  Surface before = dst;
   StretchBlt(&to, -2147483647, -5, 2147483647, 2147483647, &from, -3, 0, 1000000, 7, SRCCOPY);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(dst.At(x, y), before.At(x, y)) << x << "," << y;
+  // The largest extents: the visible corner of the block shows the source's first pixel.
+  StretchBlt(&to, -5, -5, 2147483647, 2147483647, &from, 0, 0, 4, 2, SRCCOPY);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) ASSERT_EQ(dst.At(x, y), src.At(0, 0)) << x << "," << y;
 }
 
 }  // namespace

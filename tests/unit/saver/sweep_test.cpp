@@ -1,4 +1,7 @@
 // The reveal: one turn of 629 angles, each pumped, bringing Master's picture onto Display.
+#include <algorithm>
+#include <set>
+#include <string>
 #include "support/fake_program.h"
 #include "support/quiet_saver.h"
 #include "saver/vortan_s.h"
@@ -15,12 +18,21 @@ class Sweep : public Fake_Program {
 };
 
 TEST_F(Sweep, OneTurnOfPumpedAnglesRevealsTheMiddleOfTheScreen) {
-  for (int run = 0; run < 4; ++run) {  // both directions come up
+  // The clock seeds the direction: a diameter turning from the left edge (its first block at
+  // x 0), or a radius turning from the centre (its first block at the centre).
+  std::set<std::string> first_blocks;
+  for (int run = 0; run < 8; ++run) {
     SetUp();
+    fake.clock_ns += uint64_t(run) * 7'777'777ull;
     Quiet_Saver saver;
     Prepare(saver);
     long long pumps_before = fake.pumps;
+    size_t log_before = fake.log.size();
     saver.Render_Sweep();
+    auto first = std::find_if(fake.log.begin() + long(log_before), fake.log.end(),
+                              [](const std::string& call) { return call.rfind("BitBlt ", 0) == 0; });
+    ASSERT_NE(first, fake.log.end());
+    first_blocks.insert(first->substr(0, first->find(' ', 7)));
     EXPECT_EQ(fake.pumps - pumps_before, 630);
     const platform::Surface& screen = platform::Current_Session().screen;
     int white = 0, near = 0;
@@ -33,6 +45,7 @@ TEST_F(Sweep, OneTurnOfPumpedAnglesRevealsTheMiddleOfTheScreen) {
       }
     EXPECT_GT(white, near * 95 / 100);
   }
+  EXPECT_EQ(first_blocks, (std::set<std::string>{"BitBlt 0,384", "BitBlt 512,384"}));
 }
 
 TEST_F(Sweep, RepaintAfterTheRevealFillsTheCornersTheRaysMissed) {
