@@ -1,6 +1,8 @@
 // The whirl: the step's figures, the storm's last pass, the ranges of a new storm, and a
 // pinned picture of the screen after a run with a fixed seed.
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <set>
 #include "support/fake_program.h"
 #include "platform/random.h"
@@ -22,22 +24,31 @@ class Whirl : public Fake_Program {
 };
 
 TEST_F(Whirl, StepMovesTheBlockAlongItsCircleAndOnePixelIn) {
+  // The angle a block turns by, per screen width; the eye where the storm stands.
   struct Case { int width; double step; int16_t eye_x; };
-  for (Case c : {Case{800, 0.01, 0}, {1600, 0.005, 0}, {800, 0.01, 300}, {1024, 0.0078125, 512}}) {
+  for (Case c : {Case{800, 0.01, 400}, {1600, 0.005, 800}, {800, 0.01, 300}, {1024, 0.0078125, 512}}) {
     SetUp();
     Vortan_S saver;
     Prepare(saver, c.width, 600);
     saver.Eye_X = c.eye_x;
-    platform::Random_Generator copy = platform::Generator();
-    double r1 = copy.Next(), r2 = copy.Next();
-    saver.Render_Twirl();
-    double radius = c.eye_x * r1 * 1.6, theta = r2 * 12.566;
-    const auto& m = saver.Twirl_Move;
-    EXPECT_DOUBLE_EQ(m.Radius, radius);
-    EXPECT_DOUBLE_EQ(m.Src_X, std::cos(theta) * radius + c.eye_x - 20);
-    EXPECT_DOUBLE_EQ(m.Src_Y, std::sin(theta) * radius + 600 - 15);
-    EXPECT_DOUBLE_EQ(m.Dst_X, (radius - 1) * std::cos(theta + c.step) + c.eye_x - 20);
-    EXPECT_DOUBLE_EQ(m.Dst_Y, (radius - 1) * std::sin(theta + c.step) + 600 - 15);
+    double farthest = 0;
+    for (int draw = 0; draw < 50; ++draw) {
+      saver.Render_Twirl();
+      const auto& m = saver.Twirl_Move;
+      // The blocks' centres, seen from the eye at the bottom edge.
+      double from_x = m.Src_X + 20 - c.eye_x, from_y = m.Src_Y + 15 - 600;
+      double to_x = m.Dst_X + 20 - c.eye_x, to_y = m.Dst_Y + 15 - 600;
+      EXPECT_GE(m.Radius, 0);
+      EXPECT_LT(m.Radius, c.eye_x * 1.6);
+      EXPECT_NEAR(std::hypot(from_x, from_y), m.Radius, 1e-9);
+      EXPECT_NEAR(std::hypot(to_x, to_y), std::fabs(m.Radius - 1), 1e-9);
+      if (m.Radius > 2) {
+        double turned = std::remainder(std::atan2(to_y, to_x) - std::atan2(from_y, from_x), 2 * std::numbers::pi);
+        EXPECT_NEAR(turned, c.step, 1e-9);
+      }
+      farthest = std::max(farthest, m.Radius);
+    }
+    EXPECT_GT(farthest, c.eye_x) << "the blocks reach beyond the eye's distance from the edge";
   }
 }
 
