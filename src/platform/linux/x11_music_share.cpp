@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include "x11_display_check.h"
 #include "x11_monitors.h"
 
 namespace platform::linux_backend::music_share {
@@ -35,7 +36,8 @@ int Ignore_Error(Display*, XErrorEvent*) { return 0; }
 // over several monitors is the only copy).
 bool Window_May_Play(unsigned long window) {
   if (window == 0) return true;  // the root window
-  Display* display = XOpenDisplay(nullptr);
+  // Opened the patient way, like every other connection of the program.
+  Display* display = static_cast<Display*>(Open_Display());
   if (!display) return true;
   // A window that is gone already is the backend's to report.
   int (*saved)(Display*, XErrorEvent*) = XSetErrorHandler(Ignore_Error);
