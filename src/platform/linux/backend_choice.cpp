@@ -4,11 +4,11 @@
 namespace platform::linux_backend {
 namespace {
 
-// The roles read the command line as one text: its second character is the mode letter.
+// The roles read the command line as one text.
 bool Saver_Role(const std::vector<std::string>& role) {
   std::string line;
   for (const std::string& argument : role) line += (line.empty() ? "" : " ") + argument;
-  return line.empty() || (line.size() >= 2 && (line[1] == 'S' || line[1] == 's'));
+  return Is_Saver_Line(From_Utf8(line));
 }
 
 std::optional<Display_Kind> Named(const std::string& name) {
@@ -18,6 +18,10 @@ std::optional<Display_Kind> Named(const std::string& name) {
 }
 
 }  // namespace
+
+bool Is_Saver_Line(Text_View line) {
+  return line.empty() || (line.size() >= 2 && (line[1] == u'S' || line[1] == u's'));
+}
 
 Backend_Choice Choose_Backend(const Backend_Facts& facts) {
   if (facts.hack_mode || !Saver_Role(facts.role)) return {Display_Kind::X11, false};

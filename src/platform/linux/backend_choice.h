@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "../text.h"
 
 namespace platform::linux_backend {
 
@@ -21,6 +22,10 @@ struct Backend_Choice {
   Display_Kind kind = Display_Kind::X11;
   bool asked = false;  // by the switch or the variable: no quiet fallback to X11
 };
+
+// The saver's command lines as the program's roles read them: empty, or an "S" for the
+// second character.
+bool Is_Saver_Line(Text_View line);
 
 // The switch wins over the variable, the variable over the session. Only the saver roles
 // ("/s" and the empty command line) draw on Wayland.

@@ -29,6 +29,7 @@
 #include <map>
 #include <thread>
 #include <unistd.h>
+#include "backend_choice.h"
 #include "front_door.h"
 #include "linux_backend.h"
 #include "qt_controls.h"
@@ -187,10 +188,7 @@ class Qt_Backend : public Backend {
   }
   // The saver runs in hack mode, and for an empty command line or one whose second
   // character is an "S", as the program's roles read it.
-  bool Saver_Role() {
-    Text line = Command_Line();
-    return hack_mode_ || line.empty() || (line.size() >= 2 && (line[1] == u'S' || line[1] == u's'));
-  }
+  bool Saver_Role() { return hack_mode_ || Is_Saver_Line(Command_Line()); }
   double Twips_Per_Pixel() override {
     double dpi = Primary() ? Primary()->logicalDotsPerInch() : 96;
     return 1440.0 / (dpi > 0 ? dpi : 96);
