@@ -16,7 +16,7 @@
 #include "catalogue/catalogue.h"
 #include "platform/backend.h"
 #include "platform/common/session.h"
-#include "platform/fake/fake_backend.h"
+#include "platform/fake/display/backend.h"
 #include "startup/vortan_b.h"
 #include "support/twelve_listings.h"
 

@@ -7,7 +7,7 @@
 #include "platform/backend.h"
 #include "platform/common/session.h"
 #include "platform/pictures.h"
-#include "platform/fake/fake_backend.h"
+#include "platform/fake/display/backend.h"
 #include "platform/pump.h"
 #include "saver/vortan_s.h"
 #include "startup/vortan_b.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include "platform/backend.h"
 #include "platform/common/session.h"
-#include "platform/fake/fake_backend.h"
+#include "platform/fake/display/backend.h"
 #include "settings/settings.h"
 #include "startup/vortan_b.h"
 #include "music/sound_02.h"

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 #include "platform/backend.h"
 #include "platform/common/session.h"
-#include "platform/fake/fake_backend.h"
+#include "platform/fake/display/backend.h"
 #include "saver/vortan_s.h"
 #include "startup/vortan_b.h"
 

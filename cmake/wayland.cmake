@@ -33,7 +33,7 @@ vortan_wayland_glue(wayland_glue
   ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml
   ${WAYLAND_PROTOCOLS_DIR}/stable/viewporter/viewporter.xml)
 
-file(GLOB wayland_display CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/wayland/*.cpp)
+file(GLOB wayland_display CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/wayland/display/*.cpp)
 add_library(vortan_platform_wayland STATIC ${wayland_display} ${wayland_glue})
 target_include_directories(vortan_platform_wayland PRIVATE ${wayland_glue_dir})
 # The termination signals are caught by the Linux backend's module.

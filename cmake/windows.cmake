@@ -10,24 +10,22 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/tests/wine/run.sh.in ${VORTAN_WINE_DI
                                 WORLD_READ WORLD_EXECUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${VORTAN_WINE_DIR}/run.sh)
 
-# The services that need no display. The multimedia entry points come with the layer's
-# shared code.
-file(GLOB win32_services CONFIGURE_DEPENDS src/platform/win32/*.cpp)
-list(FILTER win32_services INCLUDE REGEX "/(files|codepage|profile_store|paths|pages)_[^/]*\\.cpp$|/win32_pictures[a-z_]*\\.cpp$")
+# The services that need no display: files, profiles and paths, the system's states, pictures.
+# The multimedia entry points come with the layer's shared code.
+file(GLOB win32_services CONFIGURE_DEPENDS src/platform/win32/system/*.cpp src/platform/win32/pictures/*.cpp)
 add_library(vortan_platform_win32_services STATIC ${win32_services})
 target_link_libraries(vortan_platform_win32_services PUBLIC vortan_platform_common
-  windowscodecs ole32 oleaut32 uuid gdi32 shell32)
+  windowscodecs ole32 oleaut32 uuid gdi32 shell32 user32)
 # The shared layer calls back into the system's parts (profile store, code page).
 target_link_libraries(vortan_platform_common INTERFACE vortan_platform_win32_services)
 
 # The display backend, its controls and the multimedia devices.
-file(GLOB win32_display CONFIGURE_DEPENDS src/platform/win32/win32_*.cpp)
-list(FILTER win32_display EXCLUDE REGEX "/win32_pictures[a-z_]*\\.cpp$")
+file(GLOB win32_display CONFIGURE_DEPENDS src/platform/win32/display/*.cpp src/platform/win32/multimedia/*.cpp)
 add_library(vortan_platform_win32 STATIC ${win32_display})
 target_link_libraries(vortan_platform_win32 PUBLIC vortan_platform_win32_services
   user32 gdi32 winmm comctl32 comdlg32 shell32 ole32)
 
-file(GLOB platform_fake CONFIGURE_DEPENDS src/platform/fake/*.cpp)
+file(GLOB_RECURSE platform_fake CONFIGURE_DEPENDS src/platform/fake/*.cpp)
 add_library(vortan_platform_fake STATIC ${platform_fake})
 target_link_libraries(vortan_platform_fake PUBLIC vortan_platform_win32_services)
 
@@ -38,8 +36,8 @@ function(vortan_windows_program)
     COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/png_to_ico.sh ${CMAKE_SOURCE_DIR}/src/resources/icon.png ${icon}
     DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/icon.png ${CMAKE_SOURCE_DIR}/cmake/png_to_ico.sh)
   set(VORTAN_ICON ${icon})
-  set(VORTAN_MANIFEST ${CMAKE_SOURCE_DIR}/src/platform/win32/vortan.manifest)
-  configure_file(${CMAKE_SOURCE_DIR}/src/platform/win32/vortan.rc.in ${CMAKE_BINARY_DIR}/resources/vortan.rc @ONLY)
+  set(VORTAN_MANIFEST ${CMAKE_SOURCE_DIR}/src/app/vortan.manifest)
+  configure_file(${CMAKE_SOURCE_DIR}/src/app/vortan.rc.in ${CMAKE_BINARY_DIR}/resources/vortan.rc @ONLY)
   set_source_files_properties(${CMAKE_BINARY_DIR}/resources/vortan.rc PROPERTIES
     OBJECT_DEPENDS "${icon};${VORTAN_MANIFEST}")
   add_executable(vortan WIN32 src/app/main_win32.cpp ${CMAKE_BINARY_DIR}/resources/vortan.rc ${icon})

@@ -2,7 +2,7 @@
 // writes it as a 152 x 112 JPEG: make_preview_still OUT.jpg
 #include <cstdio>
 #include "platform/common/session.h"
-#include "platform/fake/fake_backend.h"
+#include "platform/fake/display/backend.h"
 #include "platform/pictures.h"
 #include "saver/vortan_s.h"
 #include "settings/settings.h"

@@ -4,9 +4,9 @@
 #include "../platform/backend.h"
 #include "../platform/multimedia.h"
 #include "../platform/pump.h"
-#include "../platform/win32/win32_backend.h"
-#include "../platform/win32/win32_multimedia.h"
-#include "../platform/win32/win32_pictures_sandbox.h"
+#include "platform/win32/display/backend.h"
+#include "platform/win32/multimedia/mci.h"
+#include "platform/win32/pictures/sandbox.h"
 #include "../startup/vortan_b.h"
 
 int main() {

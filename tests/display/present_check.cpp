@@ -7,7 +7,7 @@
 #include "platform/backend.h"
 #include "platform/common/session.h"
 #include "platform/forms.h"
-#include "platform/linux/linux_backend.h"
+#include "platform/linux/display/backend.h"
 #include "platform/pump.h"
 #include "platform/surface.h"
 #include "platform/window_services.h"

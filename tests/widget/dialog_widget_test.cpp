@@ -15,7 +15,7 @@
 #include "music/sound_02.h"
 #include "platform/backend.h"
 #include "platform/common/session.h"
-#include "platform/linux/linux_backend.h"
+#include "platform/linux/display/backend.h"
 #include "platform/pump.h"
 #include "startup/vortan_b.h"
 

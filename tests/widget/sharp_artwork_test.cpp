@@ -10,7 +10,7 @@
 #include "platform/backend.h"
 #include "platform/common/session.h"
 #include "platform/common/sharp_pictures.h"
-#include "platform/linux/linux_backend.h"
+#include "platform/linux/display/backend.h"
 #include "platform/pump.h"
 #include "startup/vortan_b.h"
 

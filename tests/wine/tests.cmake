@@ -1,26 +1,15 @@
 # The tests of the Windows build, run under Wine: the unit tests on the fake backend (the
-# same as on Linux, less those of Linux-only services), and Vortan.scr end to end.
+# program's and the layer's, as on Linux, and the Windows services' own), and Vortan.scr end to end.
 set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
 
-# The Linux services' own tests (files, profiles, sound) stay out; the Windows services'
-# tests are in wine/unit.
-file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/*.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/wine/multimedia/*.cpp)
-list(FILTER unit_sources EXCLUDE REGEX "/linux_[^/]*_test\\.cpp$|/temp_folder_posix\\.cpp$")
-list(FILTER unit_sources EXCLUDE REGEX "/platform/(files_services|profile_file)_test\\.cpp$")
-# So are the tests of any other Linux or Wayland service: they include its header.
-foreach(source IN LISTS unit_sources)
-  file(STRINGS ${source} linux_includes REGEX "#include \"platform/(linux|wayland)/")
-  if(linux_includes)
-    list(REMOVE_ITEM unit_sources ${source})
-  endif()
-endforeach()
+# The program's and the layer's tests, with the Windows services' own in place of the Linux ones.
+file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/unit/program/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/unit/layer/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/unit/win32/*.cpp)
 # The test program has its own entry: it is also the picture loader's decoder.
-add_executable(vortan_unit_tests ${unit_sources} ${CMAKE_CURRENT_SOURCE_DIR}/wine/temp_folder_win32.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/wine/unit_main.cpp)
+add_executable(vortan_unit_tests ${unit_sources})
 target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake vortan_platform_win32 gtest)
 target_include_directories(vortan_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/unit)
 # A folder's POSIX permissions do not keep Windows from writing in it.

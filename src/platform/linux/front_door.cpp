@@ -13,7 +13,7 @@
 #include "../codepage.h"
 #include "../common/settings_overrides.h"
 #include "../numbers.h"
-#include "descriptors.h"
+#include "platform/linux/system/descriptors.h"
 #include "../../settings/settings_file.h"
 
 #ifndef VORTAN_VERSION

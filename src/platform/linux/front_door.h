@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 #include "../text.h"
-#include "linux_backend.h"
+#include "platform/linux/display/backend.h"
 
 namespace platform::front_door {
 

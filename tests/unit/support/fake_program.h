@@ -7,7 +7,7 @@
 #include "music/sound_02.h"
 #include "platform/backend.h"
 #include "platform/common/session.h"
-#include "platform/fake/fake_backend.h"
+#include "platform/fake/display/backend.h"
 #include "startup/vortan_b.h"
 
 namespace vortan::testing {

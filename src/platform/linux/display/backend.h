@@ -1,0 +1,17 @@
+// The Linux backend's entry: Qt 6 widgets on X11. No Qt or X11 type appears here.
+#pragma once
+#include <memory>
+#include "platform/backend.h"
+
+namespace platform::linux_backend {
+
+// How the program shows itself: a window of its own, or hack mode inside another's.
+struct Start_Options {
+  bool hack_mode = false;     // XScreenSaver's conventions: draw into `window`
+  unsigned long window = 0;   // the X window to draw in; 0 = the root window itself
+};
+
+// Starts the toolkit with the program's arguments; the backend lives for the whole run.
+std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options& options = {});
+
+}  // namespace platform::linux_backend

@@ -1,0 +1,14 @@
+// Which copy of the program plays the music when a daemon starts one per monitor, and
+// silence in a settings panel's preview pane.
+#pragma once
+#include "backend.h"
+
+namespace platform::linux_backend::music_share {
+
+// True when this run may play the stored music: always outside hack mode; in hack mode not
+// in a window smaller than its monitor (a preview pane), not on a monitor other than the
+// primary one, and only for the one copy per display that holds the music lock (in
+// XDG_RUNTIME_DIR) for as long as it runs.
+bool This_Copy_Plays(const Start_Options& start);
+
+}  // namespace platform::linux_backend::music_share

@@ -1,0 +1,234 @@
+// The saver on Wayland: the desktop is read with the screen copy before the overlay maps,
+// the storm draws into the layer's screen surface, the pump's frames hand their areas to the
+// overlay, which commits them at the compositor's frame callbacks. Every other output gets a
+// copy of the program. Only the saver's roles come here; the dialog stays with Qt on X11.
+#include "backend.h"
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include "platform/linux/front_door.h"
+#include "platform/linux/system/settings_folder.h"
+#include "platform/linux/display/termination.h"
+#include "capture.h"
+#include "connection.h"
+#include "copies.h"
+#include "input.h"
+#include "overlay.h"
+#include "titles.h"
+
+namespace platform::wayland_backend {
+namespace {
+
+constexpr HWND First_Window_Id = 0x10000;
+
+class Wayland_Backend : public Backend {
+ public:
+  Wayland_Backend(int argc, char** argv, std::unique_ptr<Connection> connection, Output& output, bool copy,
+                  std::vector<std::string> copy_arguments)
+      : argc_(argc), argv_(argv), connection_(std::move(connection)), output_(&output), copy_(copy),
+        seat_(*connection_, [this](const Input_Event& event) { Queue(event); }),
+        copies_(*connection_, Copy_Command(argc, argv, std::move(copy_arguments))) {
+    copies_.on_user_end = [this] { End_Program(); };
+    connection_->on_output_added = [this](Output& added) {
+      if (covering_others_ && &added != output_) copies_.Start(added);
+    };
+    connection_->on_output_removed = [this](Output& gone) {
+      if (&gone == output_) Own_Output_Gone();
+      else copies_.Drop(gone);
+    };
+  }
+
+  // Runtime.
+  Text Command_Line() override {
+    std::string line;
+    for (int i = 1; i < argc_; ++i) line += (i > 1 ? " " : "") + std::string(argv_[i]);
+    return From_Utf8(line);
+  }
+  Text App_Path() override { return From_Utf8(settings_folder::Settings_Folder()); }
+  int Screen_Width() override { return output_->width; }
+  int Screen_Height() override { return output_->height; }
+  double Twips_Per_Pixel() override { return 15; }
+  double Refresh_Rate() override { return output_->refresh_mhz / 1000.0; }
+
+  // Time: every wait reads the compositor's events, so frame callbacks commit on time.
+  uint64_t Clock_Ns() override { return wayland_backend::Clock_Ns(); }
+  void Sleep_Until(uint64_t t) override { Wait(t, [] { return false; }); }
+  void Sleep_Until_Press(uint64_t t) override { Wait(t, [this] { return Press_Waiting(); }); }
+
+  void Capture_Desktop(Surface& screen) override {
+    if (Capture_Output(*connection_, *output_, screen)) return;
+    if (!connection_->screencopy && !copy_)
+      std::fprintf(stderr, "vortan: this compositor offers no screen copy (zwlr_screencopy_manager_v1): "
+                           "the saver starts on black in place of the desktop\n");
+    else if (connection_->screencopy)
+      std::fprintf(stderr, "vortan: the compositor did not copy %s: the saver starts on black there\n",
+                   output_->name.c_str());
+  }
+
+  // Windows: the full-screen form is the overlay; a form of any other size is not shown.
+  HWND Create_Window(Form& form) override {
+    Rect area = form.Screen_Area();
+    bool full_screen = area.left == 0 && area.top == 0 && area.Width() == Screen_Width() &&
+                       area.Height() == Screen_Height();
+    HWND id = next_window_++;
+    if (full_screen && !drawn_form_) {
+      drawn_form_ = &form;
+      if (!copy_) title_ = std::make_unique<Title_Claim>(To_Utf8(form.Caption()));
+    }
+    return id;
+  }
+  void Show_Window(Form& form) override {
+    if (&form != drawn_form_ || overlay_) return;
+    overlay_ = std::make_unique<Overlay>(*connection_, *output_, form.Target(), To_Utf8(form.Caption()));
+    overlay_->on_closed = [this] { Own_Output_Gone(); };
+    seat_.Set_Overlay(overlay_.get());
+    if (!overlay_->Map()) {
+      std::fprintf(stderr, "vortan: the compositor gave the saver no surface on %s\n", output_->name.c_str());
+      Leave(1);
+    }
+    if (!copy_) Cover_Other_Outputs();
+  }
+  void Destroy_Window(Form& form) override {
+    if (&form != drawn_form_) return;
+    seat_.Set_Overlay(nullptr);
+    overlay_.reset();
+    title_.reset();
+    drawn_form_ = nullptr;
+  }
+  void Set_Topmost(Form&) override {}  // the overlay layer is above every window already
+  void Present(Form& form, const Rect& area) override {
+    if (&form == drawn_form_ && overlay_) overlay_->Add_Damage(area);
+  }
+  void Present_Areas(Form& form, const std::vector<Rect>& areas) override {
+    if (&form != drawn_form_ || !overlay_) return;
+    for (const Rect& area : areas) overlay_->Add_Damage(area);
+  }
+  void Flush_Frame() override {
+    if (overlay_) overlay_->Commit_If_Due();
+    connection_->Flush();
+  }
+  bool Embed(Form&, HWND) override { return false; }
+  void Set_Pointer_Hidden(bool hidden) override { seat_.Set_Pointer_Hidden(hidden); }
+
+  // Input.
+  void Process_Events() override {
+    if (!connection_->Poll()) Connection_Lost();
+    if (linux_backend::Termination_Asked()) linux_backend::End_For_Termination();
+    while (!input_.empty()) {
+      Input_Event event = input_.front();
+      input_.pop_front();
+      if (!drawn_form_) continue;
+      switch (event.kind) {
+        case Input_Event::Key_Down: drawn_form_->Deliver_Key_Down(event.code, event.shift); break;
+        case Input_Event::Mouse_Down: drawn_form_->Deliver_Mouse_Down(event.code, event.shift, event.x, event.y); break;
+        case Input_Event::Mouse_Move: drawn_form_->Deliver_Mouse_Move(event.code, event.shift, event.x, event.y); break;
+        case Input_Event::Mouse_Up: drawn_form_->Deliver_Mouse_Up(event.code, event.shift, event.x, event.y); break;
+      }
+    }
+  }
+  void Wait_For_Events(int timeout_ms) override {
+    if (input_.empty()) Wait(Clock_Ns() + uint64_t(timeout_ms) * 1'000'000ull, [this] { return !input_.empty(); });
+  }
+
+  // The copies on other outputs never refuse to run beside the first.
+  HWND Find_Window(Text_View title) override { return !copy_ && Title_Claimed(To_Utf8(title)) ? 1 : 0; }
+  bool Window_Rect(HWND, Rect&) override { return false; }
+
+  // The system: locking is the desktop's work, as on the NT platform.
+  int Platform_Id() override { return 2; }
+  void Screen_Saver_State(unsigned, unsigned) override {}
+  bool Verify_Password(HWND, int&) override { return false; }
+
+  [[noreturn]] void End_Program() override { Leave(0); }
+
+ private:
+  static std::vector<std::string> Copy_Command(int argc, char** argv, std::vector<std::string> switches) {
+    std::vector<std::string> command = {"--backend", "wayland"};
+    command.insert(command.end(), switches.begin(), switches.end());
+    for (int i = 1; i < argc; ++i) command.push_back(argv[i]);
+    return command;
+  }
+  void Queue(const Input_Event& event) { input_.push_back(event); }
+  bool Press_Waiting() const {
+    for (const Input_Event& event : input_)
+      if (event.kind != Input_Event::Mouse_Move) return true;
+    return false;
+  }
+  template <class Done>
+  void Wait(uint64_t deadline, Done done) {
+    bool alive = connection_->Wait_Until(deadline, [&] { return linux_backend::Termination_Asked() || done(); });
+    if (!alive) Connection_Lost();
+    if (linux_backend::Termination_Asked()) linux_backend::End_For_Termination();
+  }
+  void Cover_Other_Outputs() {
+    covering_others_ = true;
+    for (const auto& output : connection_->Outputs())
+      if (output.get() != output_ && output->described) copies_.Start(*output);
+  }
+  // A copy leaves quietly; the first copy starts over on the outputs there are now.
+  [[noreturn]] void Own_Output_Gone() {
+    if (copy_) Leave(Output_Gone_Status);
+    copies_.End_All();
+    front_door::Start_Again();
+  }
+  [[noreturn]] void Connection_Lost() {
+    std::fprintf(stderr, "vortan: the connection to the Wayland compositor broke\n");
+    Leave(1);
+  }
+  [[noreturn]] void Leave(int status) {
+    copies_.End_All();
+    std::fflush(nullptr);
+    _exit(status);
+  }
+
+  int argc_;
+  char** argv_;
+  std::unique_ptr<Connection> connection_;
+  Output* output_;
+  bool copy_;
+  Seat seat_;
+  Output_Copies copies_;
+  bool covering_others_ = false;
+  Form* drawn_form_ = nullptr;
+  std::unique_ptr<Overlay> overlay_;
+  std::unique_ptr<Title_Claim> title_;
+  std::deque<Input_Event> input_;
+  HWND next_window_ = First_Window_Id;
+};
+
+// The output this run covers: the one a first copy named for it, else the first there is.
+Output* Chosen_Output(Connection& connection, const char* named) {
+  if (named) return connection.Find_Output(named);
+  for (const auto& output : connection.Outputs())
+    if (output->described && output->width > 0) return output.get();
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> Start(int argc, char** argv, std::vector<std::string> copy_arguments) {
+  std::unique_ptr<Connection> connection = Connection::Open();
+  if (!connection) return nullptr;
+  const char* variable = std::getenv(Output_Variable);
+  std::string named = variable ? variable : "";
+  bool copy = variable != nullptr;
+  unsetenv(Output_Variable);  // the copy's own children are no copies
+  Output* output = Chosen_Output(*connection, copy ? named.c_str() : nullptr);
+  if (!output) {
+    if (copy) _exit(Output_Gone_Status);  // it went before the copy came up
+    std::fprintf(stderr, "vortan: the Wayland compositor shows no output to cover\n");
+    return nullptr;
+  }
+  if (!connection->compositor || !connection->shm || (!connection->layer_shell && !connection->wm_base)) {
+    std::fprintf(stderr, "vortan: this Wayland compositor offers no surface to cover an output with\n");
+    return nullptr;
+  }
+  if (!connection->layer_shell && !copy)
+    std::fprintf(stderr, "vortan: this compositor has no layer shell (zwlr_layer_shell_v1): "
+                         "the saver is an ordinary full-screen window\n");
+  return std::make_unique<Wayland_Backend>(argc, argv, std::move(connection), *output, copy,
+                                           std::move(copy_arguments));
+}
+
+}  // namespace platform::wayland_backend

@@ -1,0 +1,50 @@
+// Shared-memory pixel buffers the compositor reads, and the pair a surface flips between:
+// the buffer a commit hands over is brought up to date with exactly the areas it missed.
+#pragma once
+#include <wayland-client.h>
+#include <memory>
+#include <vector>
+#include "platform/surface.h"
+#include "tiles.h"
+
+namespace platform::wayland_backend {
+
+class Shm_Buffer {
+ public:
+  // XRGB8888 (the layer's Pixel in memory) unless another wl_shm format is named; null when
+  // the memory cannot be had.
+  static std::unique_ptr<Shm_Buffer> Make(wl_shm* shm, int width, int height, int stride = 0,
+                                          uint32_t format = WL_SHM_FORMAT_XRGB8888);
+  ~Shm_Buffer();
+  Shm_Buffer(const Shm_Buffer&) = delete;
+  Shm_Buffer& operator=(const Shm_Buffer&) = delete;
+  wl_buffer* Handle() const { return buffer_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Stride() const { return stride_; }
+  uint8_t* Bytes() const { return bytes_; }
+  bool busy = false;  // the compositor holds it until it releases it
+
+ private:
+  Shm_Buffer() = default;
+  wl_buffer* buffer_ = nullptr;
+  uint8_t* bytes_ = nullptr;
+  size_t size_ = 0;
+  int width_ = 0, height_ = 0, stride_ = 0;
+};
+
+// Two buffers for one surface. Each remembers what was committed since it was last written;
+// the next commit writes those areas and the new ones from the source, nothing else.
+class Buffer_Pair {
+ public:
+  bool Make(wl_shm* shm, int width, int height);
+  // The buffer to hand over now, filled; null while both are held by the compositor.
+  Shm_Buffer* Take(const Surface& source, const std::vector<Rect>& fresh);
+
+ private:
+  static void Copy_Tiles(const Surface& source, const Tile_Mask& tiles, Shm_Buffer& buffer);
+  std::unique_ptr<Shm_Buffer> buffers_[2];
+  Tile_Mask missed_[2];
+};
+
+}  // namespace platform::wayland_backend

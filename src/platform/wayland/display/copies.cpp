@@ -1,0 +1,61 @@
+// Copies are children that die with us (the parent-death signal); each is watched through a
+// process file descriptor in the connection's waits, so its end is seen at once.
+#include "copies.h"
+#include <signal.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include "platform/linux/system/program_copies.h"
+
+namespace platform::wayland_backend {
+namespace {
+
+int Process_Fd(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
+
+}  // namespace
+
+Output_Copies::Output_Copies(Connection& connection, std::vector<std::string> arguments)
+    : connection_(connection), arguments_(std::move(arguments)) {}
+
+Output_Copies::~Output_Copies() { End_All(); }
+
+void Output_Copies::Start(const Output& output) {
+  if (copies_.count(output.name)) return;
+  pid_t child = linux_backend::Start_Program_Copy(arguments_, Output_Variable, output.name);
+  if (child < 0) return;
+  int pidfd = Process_Fd(child);
+  copies_[output.name] = {child, pidfd, false};
+  std::string name = output.name;
+  if (pidfd >= 0) connection_.Watch(pidfd, [this, name] { Ended(name); });
+}
+
+void Output_Copies::Drop(const Output& output) {
+  auto it = copies_.find(output.name);
+  if (it == copies_.end()) return;
+  it->second.dropped = true;
+  kill(it->second.pid, SIGTERM);
+}
+
+void Output_Copies::Ended(const std::string& name) {
+  auto it = copies_.find(name);
+  if (it == copies_.end()) return;
+  Copy copy = it->second;
+  int status = 0;
+  if (waitpid(copy.pid, &status, WNOHANG) == 0) return;  // not yet
+  connection_.Forget(copy.pidfd);
+  close(copy.pidfd);
+  copies_.erase(it);
+  bool by_user = !copy.dropped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (by_user && on_user_end) on_user_end();
+}
+
+void Output_Copies::End_All() {
+  for (auto& [name, copy] : copies_) {
+    kill(copy.pid, SIGTERM);
+    connection_.Forget(copy.pidfd);
+    if (copy.pidfd >= 0) close(copy.pidfd);
+  }
+  copies_.clear();
+}
+
+}  // namespace platform::wayland_backend

@@ -1,0 +1,45 @@
+// The saver on the other outputs: a copy of the program per output, each with its own
+// surface and storm and no music, started when the output appears and ended when it goes.
+// A copy that the user ends ends this program too.
+#pragma once
+#include <sys/types.h>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "connection.h"
+
+namespace platform::wayland_backend {
+
+// Names the output a copy covers; set in the copies' environment only.
+constexpr const char* Output_Variable = "VORTAN_WAYLAND_OUTPUT";
+// A copy's status when its output went away (the user's end is status 0).
+constexpr int Output_Gone_Status = 3;
+
+class Output_Copies {
+ public:
+  // `arguments`: what each copy gets after the program's name.
+  Output_Copies(Connection& connection, std::vector<std::string> arguments);
+  ~Output_Copies();
+  Output_Copies(const Output_Copies&) = delete;
+  Output_Copies& operator=(const Output_Copies&) = delete;
+
+  void Start(const Output& output);
+  void Drop(const Output& output);  // its copy ends, quietly
+  void End_All();
+  std::function<void()> on_user_end;  // a copy ended as the user asked
+
+ private:
+  struct Copy {
+    pid_t pid;
+    int pidfd;
+    bool dropped;
+  };
+  void Ended(const std::string& name);
+
+  Connection& connection_;
+  std::vector<std::string> arguments_;
+  std::map<std::string, Copy> copies_;  // by output name
+};
+
+}  // namespace platform::wayland_backend

@@ -1,0 +1,571 @@
+// The Windows display backend: one native window per form shows the part of the layer's
+// surface under it; window messages are queued here and handed to the forms in the pumps.
+// Dialog forms get the system's caption and frame; their controls are child windows.
+#include "backend.h"
+#include "platform/common/scaled_view.h"
+#include "platform/common/session.h"
+#include "controls.h"
+#include "dpi.h"
+#include "platform/win32/pictures/decode.h"
+#include "platform/win32/system/services.h"
+// Windows' headers after the layer's: their macros would otherwise rename its constants.
+#include <windows.h>
+#include <mmsystem.h>
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <map>
+
+namespace platform::win32_backend {
+namespace {
+
+constexpr wchar_t Form_Class[] = L"Vortan_Form";
+constexpr wchar_t Owner_Class[] = L"Vortan_Owner";
+constexpr int Program_Icon = 1;  // the icon of the program's resources
+constexpr UINT_PTR Host_Watch_Timer = 1;
+
+struct Input_Event {
+  Form* form;
+  enum Kind { Key_Down, Mouse_Down, Mouse_Move, Mouse_Up, Close, Host_Gone } kind;
+  int code, shift, x, y;
+};
+
+const wchar_t* Wide(Text_View text, std::wstring& storage) {
+  storage.assign(text.begin(), text.end());
+  return storage.c_str();
+}
+
+int Shift_State() {
+  return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+         (GetKeyState(VK_MENU) < 0 ? 4 : 0);
+}
+
+int Buttons_Of(WPARAM flags) {
+  return (flags & MK_LBUTTON ? Left_Button : 0) | (flags & MK_RBUTTON ? Right_Button : 0) |
+         (flags & MK_MBUTTON ? Middle_Button : 0);
+}
+
+int Button_Of(UINT message) {
+  switch (message) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONUP: return Left_Button;
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return Right_Button;
+    default: return Middle_Button;
+  }
+}
+
+// Copies an area of a surface onto a device context: rows from the area's top, one call.
+void Blit_Surface(::HDC dc, const Surface& surface, Rect area, int to_x, int to_y) {
+  Rect clipped = Intersect(area, surface.Bounds());
+  if (clipped.Empty()) return;
+  to_x += clipped.left - area.left, to_y += clipped.top - area.top;
+  BITMAPINFO info = win32_images::Top_Down_Pixels(surface.Width(), clipped.Height());
+  SetDIBitsToDevice(dc, to_x, to_y, DWORD(clipped.Width()), DWORD(clipped.Height()), clipped.left, 0, 0,
+                    UINT(clipped.Height()), surface.Row(clipped.top), &info, DIB_RGB_COLORS);
+}
+
+// Pixels made for a rectangle of a window's client area.
+void Blit_Pixels(::HDC dc, const std::vector<Pixel>& pixels, const Rect& place) {
+  if (place.Empty()) return;
+  BITMAPINFO info = win32_images::Top_Down_Pixels(place.Width(), place.Height());
+  SetDIBitsToDevice(dc, place.left, place.top, DWORD(place.Width()), DWORD(place.Height()), 0, 0, 0,
+                    UINT(place.Height()), pixels.data(), &info, DIB_RGB_COLORS);
+}
+
+class Win32_Backend;
+
+// The native window of one form and where its client area lies on the form's surface.
+struct Native_Window {
+  Win32_Backend* backend = nullptr;
+  Form* form = nullptr;
+  ::HWND hwnd = nullptr;
+  ::HWND host = nullptr;  // the foreign window it lives in, once embedded
+  bool full_screen = false;
+  bool destroying = false;  // our own DestroyWindow, not the host's
+  // A dialog is laid out at 96 dpi and shown at its monitor's; the saver keeps device pixels.
+  Display_Scale scale;
+  int Origin_X() const {
+    return form->Embedded() ? 0 : form->Screen_Area().left + form->Client_Left();
+  }
+  int Origin_Y() const {
+    return form->Embedded() ? 0 : form->Screen_Area().top + form->Client_Top();
+  }
+};
+
+class Win32_Backend : public Backend {
+ public:
+  Win32_Backend() {
+    instance_ = GetModuleHandleW(nullptr);
+    Register_Classes();
+    QueryPerformanceFrequency(&frequency_);
+    under_wine_ = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    timeBeginPeriod(1);  // Sleep keeps to the millisecond while the frames are paced
+  }
+  ~Win32_Backend() override { timeEndPeriod(1); }
+
+  // Runtime.
+  Text Command_Line() override { return Arguments_Of(GetCommandLineW()); }
+  Text App_Path() override { return Program_Folder(); }
+  int Screen_Width() override { return GetSystemMetrics(SM_CXSCREEN); }
+  int Screen_Height() override { return GetSystemMetrics(SM_CYSCREEN); }
+  // The forms are laid out at 96 pixels per inch; a dialog's window shows that layout at
+  // its monitor's scale, the saver covers the screen in device pixels.
+  double Twips_Per_Pixel() override { return 15; }
+  double Refresh_Rate() override {
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    return EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? mode.dmDisplayFrequency : 60;
+  }
+
+  // Time.
+  uint64_t Clock_Ns() override {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    uint64_t ticks = uint64_t(now.QuadPart), rate = uint64_t(frequency_.QuadPart);
+    return ticks / rate * 1'000'000'000ull + ticks % rate * 1'000'000'000ull / rate;
+  }
+  void Sleep_Until(uint64_t t) override {
+    for (uint64_t now = Clock_Ns(); now < t; now = Clock_Ns()) {
+      uint64_t ms = (t - now) / 1'000'000;
+      ::Sleep(ms >= 2 ? DWORD(ms - 1) : 0);  // the last millisecond by yielding
+    }
+  }
+  void Sleep_Until_Press(uint64_t t) override {
+    sleeping_for_press_ = true;
+    while (!Press_Waiting()) {
+      uint64_t now = Clock_Ns();
+      if (now >= t) break;
+      uint64_t ms = (t - now) / 1'000'000;
+      if (ms < 1) {
+        Sleep_Until(t);
+        break;
+      }
+      MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      Dispatch_Messages();
+    }
+    sleeping_for_press_ = false;
+  }
+
+  // The desktop as it is, read before the saver's window shows.
+  void Capture_Desktop(Surface& screen) override {
+    ::HDC screen_dc = ::GetDC(nullptr);
+    ::HDC memory = CreateCompatibleDC(screen_dc);
+    BITMAPINFO info = win32_images::Top_Down_Pixels(screen.Width(), screen.Height());
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+      HGDIOBJ previous = SelectObject(memory, bitmap);
+      ::BitBlt(memory, 0, 0, screen.Width(), screen.Height(), screen_dc, 0, 0, SRCCOPY | CAPTUREBLT);
+      GdiFlush();
+      const auto* in = static_cast<const Pixel*>(bits);
+      Pixel* out = screen.Data();
+      for (size_t i = 0; i < size_t(screen.Width()) * size_t(screen.Height()); ++i) out[i] = in[i] & 0xFFFFFF;
+      SelectObject(memory, previous);
+      DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen_dc);
+  }
+
+  // Windows.
+  HWND Create_Window(Form& form) override {
+    auto window = std::make_unique<Native_Window>();
+    window->backend = this;
+    window->form = &form;
+    Rect area = form.Screen_Area();
+    window->full_screen = area.left == 0 && area.top == 0 && area.Width() == Screen_Width() &&
+                          area.Height() == Screen_Height();
+    DWORD style = WS_POPUP | WS_CLIPCHILDREN, ex_style = WS_EX_TOOLWINDOW;
+    ::HWND owner = nullptr;
+    if (window->full_screen) {
+      ex_style |= WS_EX_TOPMOST;
+    } else if (form.Dialog_Frame()) {
+      // An owned window stays out of the task bar and keeps the normal caption.
+      style |= WS_CAPTION | WS_SYSMENU;
+      ex_style = WS_EX_DLGMODALFRAME;
+      owner = Hidden_Owner();
+      RECT place{area.left, area.top, area.right, area.bottom};
+      window->scale.dpi = Dpi_At(place);
+    }
+    controls_.Set_Dpi(form, window->scale.dpi);
+    RECT outer = Outer_Rect(*window, style, ex_style);
+    std::wstring title;
+    ::HWND hwnd = CreateWindowExW(ex_style, Form_Class, Wide(form.Caption(), title), style, outer.left,
+                                  outer.top, outer.right - outer.left, outer.bottom - outer.top, owner,
+                                  nullptr, instance_, window.get());
+    window->hwnd = hwnd;
+    if (!hwnd) return 0;
+    controls_.Create_Peers(form, hwnd);
+    windows_[&form] = std::move(window);
+    return HWND(reinterpret_cast<intptr_t>(hwnd));
+  }
+  void Show_Window(Form& form) override {
+    Native_Window* window = Window_Of(form);
+    if (!window) return;
+    if (form.Embedded()) {
+      Rect area = form.Screen_Area();
+      ::SetWindowPos(window->hwnd, nullptr, 0, 0, area.Width(), area.Height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+      return;
+    }
+    RECT outer = Outer_Rect(*window, DWORD(GetWindowLongPtrW(window->hwnd, GWL_STYLE)),
+                            DWORD(GetWindowLongPtrW(window->hwnd, GWL_EXSTYLE)));
+    ::SetWindowPos(window->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(window->hwnd, SW_SHOW);
+    SetForegroundWindow(window->hwnd);
+    SetFocus(window->hwnd);
+  }
+  void Destroy_Window(Form& form) override {
+    auto it = windows_.find(&form);
+    if (it == windows_.end()) return;
+    controls_.Forget(form);
+    Native_Window& window = *it->second;
+    window.destroying = true;
+    if (IsWindow(window.hwnd)) DestroyWindow(window.hwnd);
+    std::erase_if(input_, [&](const Input_Event& event) { return event.form == &form; });
+    windows_.erase(it);
+  }
+  void Set_Topmost(Form& form) override {
+    if (Native_Window* window = Window_Of(form))
+      ::SetWindowPos(window->hwnd, reinterpret_cast<::HWND>(-1) /* topmost */, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  }
+  void Present(Form& form, const Rect& area) override { Present_Areas(form, {area}); }
+  void Present_Areas(Form& form, const std::vector<Rect>& areas) override {
+    Native_Window* window = Window_Of(form);
+    if (!window || !IsWindowVisible(window->hwnd)) return;
+    if (window->host && Draws_Only_Own_Windows()) {
+      Present_On_Screen(*window, areas);
+      return;
+    }
+    ::HDC dc = ::GetDC(window->hwnd);
+    if (!dc) return;
+    const Surface& surface = form.Target();
+    for (const Rect& area : areas) {
+      Rect client{area.left - window->Origin_X(), area.top - window->Origin_Y(), area.right - window->Origin_X(),
+                  area.bottom - window->Origin_Y()};
+      if (window->scale.dpi == 96) {
+        Blit_Surface(dc, surface, area, client.left, client.top);
+      } else {
+        Rect device = window->scale.To_Device(client);
+        Blit_Pixels(dc, Scaled_Pixels(form, window->scale, device), device);
+      }
+    }
+    ::ReleaseDC(window->hwnd, dc);
+  }
+  // Wine draws nothing into a child of another program's window: there the areas go onto
+  // the screen, clipped to where the window is visible.
+  bool Draws_Only_Own_Windows() const { return under_wine_; }
+  void Present_On_Screen(Native_Window& window, const std::vector<Rect>& areas) {
+    ::HDC own = ::GetDC(window.hwnd);
+    HRGN visible = CreateRectRgn(0, 0, 0, 0);
+    bool clipped = own && GetRandomRgn(own, visible, SYSRGN) == 1;
+    if (own) ::ReleaseDC(window.hwnd, own);
+    POINT origin{0, 0};
+    ClientToScreen(window.hwnd, &origin);
+    ::HDC screen = ::GetDC(nullptr);
+    if (clipped) SelectClipRgn(screen, visible);
+    const Surface& surface = window.form->Target();
+    for (const Rect& area : areas)
+      Blit_Surface(screen, surface, area, area.left - window.Origin_X() + origin.x, area.top - window.Origin_Y() + origin.y);
+    ::ReleaseDC(nullptr, screen);
+    DeleteObject(visible);
+  }
+  bool Embed(Form& form, HWND parent) override {
+    Native_Window* window = Window_Of(form);
+    ::HWND host = reinterpret_cast<::HWND>(parent);
+    if (!window || !parent || !IsWindow(host)) return false;
+    LONG_PTR style = GetWindowLongPtrW(window->hwnd, GWL_STYLE);
+    SetWindowLongPtrW(window->hwnd, GWL_STYLE, (style & ~LONG_PTR(WS_POPUP)) | WS_CHILD);
+    if (!::SetParent(window->hwnd, host)) return false;
+    window->host = host;
+    SetTimer(window->hwnd, Host_Watch_Timer, 250, nullptr);
+    return true;
+  }
+  // The system's display counter follows the layer's: one step each time it crosses zero.
+  void Set_Pointer_Hidden(bool hidden) override { ::ShowCursor(hidden ? FALSE : TRUE); }
+
+  // Input.
+  void Process_Events() override {
+    Dispatch_Messages();
+    while (!input_.empty()) {
+      Input_Event event = input_.front();
+      input_.pop_front();
+      Deliver(event);
+    }
+    controls_.Deliver_Pending();
+  }
+  void Wait_For_Events(int timeout_ms) override {
+    if (!Input_Waiting())
+      MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(std::max(timeout_ms, 0)), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+
+  // Controls, pointers and the system's dialogs.
+  void Control_Changed(Control& control, int what) override { controls_.Changed(control, what); }
+  bool Measure_Text(const Font& font, Text_View text, int& width, int& height) override {
+    return controls_.Measure(font, text, width, height);
+  }
+  bool Cursor_Position(int& x, int& y) override {
+    POINT at;
+    if (!::GetCursorPos(&at)) return false;
+    x = at.x, y = at.y;
+    return true;
+  }
+  void Set_Screen_Pointer(int pointer) override { controls_.Set_Screen_Pointer(pointer); }
+  void Animate_Caption(const Rect& from, const Rect& to) override { controls_.Animate_Caption(from, to); }
+  int Message_Box(Form* owner, Text_View prompt, Text_View title, int buttons) override {
+    return controls_.Message_Box(Owner_Window(owner), prompt, title, buttons);
+  }
+  bool Browse_For_Folder(Form* owner, Text_View title, Text& path) override {
+    return controls_.Browse_For_Folder(Owner_Window(owner), title, path);
+  }
+  bool Open_File_Name(Form* owner, Text_View title, const std::vector<File_Filter>& filters,
+                      Text& path) override {
+    return controls_.Open_File_Name(Owner_Window(owner), title, filters, path);
+  }
+  bool Open_Address(Text_View address) override { return controls_.Open_Address(address); }
+
+  HWND Find_Window(Text_View title) override {
+    std::wstring wide;
+    return HWND(reinterpret_cast<intptr_t>(FindWindowW(nullptr, Wide(title, wide))));
+  }
+  bool Window_Rect(HWND window, Rect& rect) override {
+    RECT r;
+    if (!::GetWindowRect(reinterpret_cast<::HWND>(window), &r)) return false;
+    rect = {int(r.left), int(r.top), int(r.right), int(r.bottom)};
+    return true;
+  }
+
+  // The system.
+  int Platform_Id() override { return System_Platform_Id(); }
+  void Screen_Saver_State(unsigned action, unsigned param) override { Set_Screen_Saver_State(action, param); }
+  bool Verify_Password(HWND window, int& accepted) override {
+    return Verify_Screen_Saver_Password(reinterpret_cast<void*>(window), accepted);
+  }
+  bool Change_Password(const char* registry_key, HWND window, int& result) override {
+    return Change_Screen_Saver_Password(registry_key, reinterpret_cast<void*>(window), result);
+  }
+
+  [[noreturn]] void End_Program() override {
+    std::fflush(nullptr);
+    ExitProcess(0);
+  }
+
+  // The window procedure's side.
+  LRESULT Handle(Native_Window& window, UINT message, WPARAM wparam, LPARAM lparam);
+  // A scroll bar's thumb is dragged in the system's own message loop, where the program's
+  // pump does not run: the track reaches the form's handler, and its drawing the screen, at once.
+  void Deliver_Inside_Drag() {
+    controls_.Deliver_Pending();
+    for (Form* form : Current_Session().loaded_forms) form->Paint_Pending();
+    Present_Screen_Areas();
+  }
+
+ private:
+  void Register_Classes() {
+    WNDCLASSEXW form_class{};
+    form_class.cbSize = sizeof form_class;
+    form_class.lpfnWndProc = Window_Procedure;
+    form_class.hInstance = instance_;
+    form_class.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(Program_Icon));
+    form_class.hIconSm = form_class.hIcon;
+    form_class.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    form_class.lpszClassName = Form_Class;
+    RegisterClassExW(&form_class);
+    WNDCLASSEXW owner_class = form_class;
+    owner_class.lpfnWndProc = DefWindowProcW;
+    owner_class.lpszClassName = Owner_Class;
+    RegisterClassExW(&owner_class);
+  }
+  ::HWND Hidden_Owner() {
+    if (!owner_)
+      owner_ = CreateWindowExW(0, Owner_Class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
+    return owner_;
+  }
+  // The window's outer rectangle: a dialog's client area lies where the layer placed it.
+  // Scaled, it grows round the same centre and keeps its caption on the monitor's work area.
+  static RECT Outer_Rect(const Native_Window& window, DWORD style, DWORD ex_style) {
+    const Form& form = *window.form;
+    Rect area = form.Screen_Area();
+    if (form.Embedded()) return {0, 0, area.Width(), area.Height()};
+    if (!form.Dialog_Frame()) return {area.left, area.top, area.right, area.bottom};
+    Rect client{area.left + form.Client_Left(), area.top + form.Client_Top(),
+                area.left + form.Client_Left() + form.Client_Width(),
+                area.top + form.Client_Top() + form.Client_Height()};
+    const Display_Scale& scale = window.scale;
+    RECT outer{client.left, client.top, client.right, client.bottom};
+    if (scale.dpi != 96) {
+      int width = scale.To_Device(client.Width()), height = scale.To_Device(client.Height());
+      int left = client.left + client.Width() / 2 - width / 2, top = client.top + client.Height() / 2 - height / 2;
+      outer = {left, top, left + width, top + height};
+    }
+    Adjust_Window_Rect(outer, style & ~DWORD(WS_CHILD), ex_style, scale.dpi);
+    if (scale.dpi != 96) Keep_On_Work_Area(outer);
+    return outer;
+  }
+  static void Keep_On_Work_Area(RECT& outer) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&outer, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    int dx = std::max<LONG>(std::min<LONG>(0, work.right - outer.right), work.left - outer.left);
+    int dy = std::max<LONG>(std::min<LONG>(0, work.bottom - outer.bottom), work.top - outer.top);
+    OffsetRect(&outer, dx, dy);
+  }
+  // Moved to a monitor of another scale: a dialog follows it, to the system's suggested
+  // place or else round its present centre; the saver keeps its device pixels.
+  void Follow_Dpi(Native_Window& window, int dpi, const RECT* suggested) {
+    Form& form = *window.form;
+    if (!form.Dialog_Frame() || window.full_screen || dpi <= 0) return;
+    window.scale.dpi = dpi;
+    controls_.Set_Dpi(form, dpi);
+    RECT outer = suggested ? *suggested : Rescaled_In_Place(window);
+    ::SetWindowPos(window.hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window.hwnd, nullptr, FALSE);
+  }
+  // The frame kept as the window has it now.
+  static RECT Rescaled_In_Place(const Native_Window& window) {
+    RECT outer{}, client{};
+    GetWindowRect(window.hwnd, &outer);
+    GetClientRect(window.hwnd, &client);
+    MapWindowPoints(window.hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    int width = window.scale.To_Device(window.form->Client_Width());
+    int height = window.scale.To_Device(window.form->Client_Height());
+    int left = (client.left + client.right) / 2 - width / 2, top = (client.top + client.bottom) / 2 - height / 2;
+    RECT rescaled{left - (client.left - outer.left), top - (client.top - outer.top),
+                  left + width + (outer.right - client.right), top + height + (outer.bottom - client.bottom)};
+    Keep_On_Work_Area(rescaled);
+    return rescaled;
+  }
+  static LRESULT CALLBACK Window_Procedure(::HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
+
+  Native_Window* Window_Of(Form& form) {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->second.get();
+  }
+  void* Owner_Window(Form* owner) {
+    Native_Window* window = owner ? Window_Of(*owner) : nullptr;
+    return window ? window->hwnd : nullptr;
+  }
+  void Dispatch_Messages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  void Queue(const Input_Event& event) { input_.push_back(event); }
+  bool Input_Waiting() const { return !input_.empty() || controls_.Has_Pending(); }
+  bool Press_Waiting() const {
+    return controls_.Has_Pending() ||
+           std::any_of(input_.begin(), input_.end(),
+                       [](const Input_Event& e) { return e.kind != Input_Event::Mouse_Move; });
+  }
+  void Deliver(const Input_Event& event) {
+    Form& form = *event.form;
+    switch (event.kind) {
+      case Input_Event::Key_Down: form.Deliver_Key_Down(event.code, event.shift); break;
+      case Input_Event::Mouse_Down: form.Deliver_Mouse_Down(event.code, event.shift, event.x, event.y); break;
+      case Input_Event::Mouse_Move: form.Deliver_Mouse_Move(event.code, event.shift, event.x, event.y); break;
+      case Input_Event::Mouse_Up: form.Deliver_Mouse_Up(event.code, event.shift, event.x, event.y); break;
+      case Input_Event::Close: form.Deliver_Close(); break;
+      case Input_Event::Host_Gone: form.Unload(); break;  // the host closed its pane
+    }
+  }
+  void Paint(Native_Window& window) {
+    PAINTSTRUCT paint;
+    ::HDC dc = BeginPaint(window.hwnd, &paint);
+    const RECT& r = paint.rcPaint;
+    int x = window.Origin_X(), y = window.Origin_Y();
+    Rect area{int(r.left) + x, int(r.top) + y, int(r.right) + x, int(r.bottom) + y};
+    bool on_screen = window.host && Draws_Only_Own_Windows();
+    if (window.scale.dpi != 96) {
+      Rect device{int(r.left), int(r.top), int(r.right), int(r.bottom)};
+      Blit_Pixels(dc, Scaled_Pixels(*window.form, window.scale, device), device);
+    } else if (!on_screen) {
+      Blit_Surface(dc, window.form->Target(), area, r.left, r.top);
+    }
+    EndPaint(window.hwnd, &paint);
+    if (on_screen) Present_On_Screen(window, {area});
+  }
+
+  HINSTANCE instance_ = nullptr;
+  LARGE_INTEGER frequency_{};
+  bool under_wine_ = false;
+  ::HWND owner_ = nullptr;
+  std::map<Form*, std::unique_ptr<Native_Window>> windows_;
+  std::deque<Input_Event> input_;
+  bool sleeping_for_press_ = false;
+  Win32_Controls controls_{[] {}};  // its changes are seen at the next pump, which follows at once
+};
+
+LRESULT CALLBACK Win32_Backend::Window_Procedure(::HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTW*>(lparam);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    static_cast<Native_Window*>(create->lpCreateParams)->hwnd = hwnd;
+  }
+  auto* window = reinterpret_cast<Native_Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!window) return DefWindowProcW(hwnd, message, wparam, lparam);
+  return window->backend->Handle(*window, message, wparam, lparam);
+}
+
+LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam, LPARAM lparam) {
+  ::HWND hwnd = window.hwnd;
+  intptr_t result = 0;
+  if (controls_.Handle_Message(hwnd, message, wparam, lparam, result)) {
+    if (message == WM_HSCROLL && LOWORD(wparam) == SB_THUMBTRACK) Deliver_Inside_Drag();
+    return result;
+  }
+  Form* form = window.form;
+  int x = window.scale.To_Layout(short(LOWORD(lparam))), y = window.scale.To_Layout(short(HIWORD(lparam)));
+  switch (message) {
+    case WM_ERASEBKGND: return 1;  // every pixel comes from the surface
+    case WM_PAINT: Paint(window); return 0;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+      Queue({form, Input_Event::Key_Down, int(wparam & 0xFFFF), Shift_State(), 0, 0});
+      // Alt+F4 and the system menu are the dialog's own; the saver takes every key.
+      if (message == WM_SYSKEYDOWN && form->Dialog_Frame()) break;
+      return 0;
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+      SetCapture(hwnd);
+      Queue({form, Input_Event::Mouse_Down, Button_Of(message), Shift_State(), x, y});
+      return 0;
+    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
+      if (!(wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ReleaseCapture();
+      Queue({form, Input_Event::Mouse_Up, Button_Of(message), Shift_State(), x, y});
+      return 0;
+    case WM_MOUSEMOVE:
+      Queue({form, Input_Event::Mouse_Move, Buttons_Of(wparam), Shift_State(), x, y});
+      return 0;
+    case WM_CLOSE:
+      // A close asks the form, which unloads in the next pump.
+      Queue({form, Input_Event::Close, 0, 0, 0, 0});
+      return 0;
+    case WM_TIMER:
+      if (wparam == Host_Watch_Timer && window.host && !IsWindow(window.host)) {
+        KillTimer(hwnd, Host_Watch_Timer);
+        window.host = nullptr;
+        Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
+      }
+      return 0;
+    case WM_DESTROY:
+      // Destroyed with its host pane rather than by the program.
+      if (!window.destroying) Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
+      return 0;
+    case WM_DPICHANGED:
+      Follow_Dpi(window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
+      return 0;
+    case WM_NCDESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      return DefWindowProcW(hwnd, message, wparam, lparam);
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> Start() { return std::make_unique<Win32_Backend>(); }
+
+}  // namespace platform::win32_backend

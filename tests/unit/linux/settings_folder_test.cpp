@@ -1,0 +1,113 @@
+// Where Vortan.ini lives: the choice between the program's folder and the user's own, and
+// the user's folder made before the first save.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <string>
+#include "platform/linux/system/settings_folder.h"
+#include "platform/profile.h"
+#include "support/temp_folder.h"
+
+namespace vortan::testing {
+namespace {
+
+namespace folder = platform::settings_folder;
+
+TEST(Settings_Folder, Choice) {
+  struct Case {
+    bool installed, file_beside, writable;
+    const char *xdg, *home, *chosen;
+  } cases[] = {
+      {false, true, false, "/x", "/home/u", "/opt/vortan"},   // a file already there stays in use
+      {false, false, true, "/x", "/home/u", "/opt/vortan"},   // a portable copy in a folder of its own
+      {false, true, true, "", "/home/u", "/opt/vortan"},
+      {false, false, false, "/x/conf/", "/home/u", "/x/conf/vortan"},
+      {false, false, false, "", "/home/u", "/home/u/.config/vortan"},
+      {false, false, false, "relative/conf", "/home/u/", "/home/u/.config/vortan"},  // not absolute: ignored
+      {false, false, false, "", "", "/opt/vortan"},  // nowhere else to go
+      // Installed: root may write the folder, and a file may lie there, yet each user has their own.
+      {true, true, true, "", "/root", "/root/.config/vortan"},
+      {true, false, true, "/x", "/root", "/x/vortan"},
+      {true, true, false, "", "/home/u", "/home/u/.config/vortan"},
+  };
+  for (const Case& c : cases) {
+    folder::Facts facts{"/opt/vortan", c.installed, c.file_beside, c.writable, c.xdg, c.home};
+    EXPECT_EQ(folder::Choose(facts), c.chosen)
+        << c.installed << c.file_beside << c.writable << " " << c.xdg << " " << c.home;
+  }
+}
+
+TEST(Settings_Folder, Installed_Locations) {
+  Temp_Folder prefix;
+  std::string bin = prefix.Folder("bin");
+  EXPECT_FALSE(folder::Look_Up(bin).installed);  // a folder of its own: a portable copy
+  prefix.Folder("share");
+  prefix.Folder("share/xscreensaver");
+  prefix.Folder("share/xscreensaver/config");
+  prefix.Write("share/xscreensaver/config/vortan.xml", "<screensaver/>");
+  EXPECT_TRUE(folder::Look_Up(bin).installed);  // what an install into a prefix lays out
+  for (const char* system : {"/usr/bin", "/usr/local/bin", "/usr/games", "/bin"})
+    EXPECT_TRUE(folder::Look_Up(system).installed) << system;
+  EXPECT_FALSE(folder::Look_Up("/usrx/bin").installed);
+}
+
+// sudo and su without a login keep HOME: root's settings must not land in the user's home.
+TEST(Settings_Folder, A_Home_Kept_From_Another_User_Gives_Way_To_The_Accounts) {
+  Temp_Folder other;
+  bool root = geteuid() == 0;
+  std::string kept = root ? other.Path() : "/";
+  if (root) {
+    ASSERT_EQ(chown(kept.c_str(), 65534, 65534), 0);
+  }
+  std::string saved = std::getenv("HOME") ? std::getenv("HOME") : "";
+  setenv("HOME", kept.c_str(), 1);
+  std::string home = folder::Look_Up("/usr/bin").home;
+  setenv("HOME", saved.c_str(), 1);
+  EXPECT_NE(home, kept);
+  EXPECT_EQ(home, getpwuid(geteuid())->pw_dir);
+}
+
+TEST(Settings_Folder, Facts_Of_This_Machine) {
+  Temp_Folder program;
+  EXPECT_FALSE(folder::Look_Up(program.Path()).file_beside_program);
+  program.Write("Vortan.ini", "[Section]\r\n");
+  EXPECT_TRUE(folder::Look_Up(program.Path()).file_beside_program);
+  EXPECT_TRUE(folder::Look_Up(program.Path()).program_folder_writable);
+  // An ordinary user cannot write into a folder like /usr/bin.
+  std::string locked = program.Folder("locked");
+  chmod(locked.c_str(), 0555);
+  EXPECT_EQ(Run_Unprivileged([&] { return folder::Look_Up(locked).program_folder_writable ? 1 : 0; }), 0);
+}
+
+TEST(Settings_Folder, The_Users_Folder_Is_Made_For_The_First_Save_Only) {
+  Temp_Folder config;
+  std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+  std::string base = config.Path_Of("deep/conf");
+  setenv("XDG_CONFIG_HOME", base.c_str(), 1);
+  // Another file is its writer's business: nothing is made for it.
+  EXPECT_TRUE(folder::Prepare_For_Writing(config.Path_Of("other/Vortan.ini")));
+  struct stat info;
+  EXPECT_NE(stat(config.Path_Of("other").c_str(), &info), 0);
+  EXPECT_NE(stat(base.c_str(), &info), 0);
+
+  // The first save makes the folder.
+  std::string file = base + "/vortan/Vortan.ini";
+  EXPECT_NE(platform::WritePrivateProfileStringA(u"Section", u"Key", u"1", platform::From_Utf8(file)), 0);
+  EXPECT_TRUE(folder::Prepare_For_Writing(file));
+  ASSERT_EQ(stat((base + "/vortan").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_TRUE(folder::Prepare_For_Writing(base + "/vortan/Vortan.ini"));  // there already
+
+  // A file where the folder should be: the folder cannot be made.
+  std::string blocked = config.Write("blocked");
+  setenv("XDG_CONFIG_HOME", blocked.c_str(), 1);
+  EXPECT_FALSE(folder::Prepare_For_Writing(blocked + "/vortan/Vortan.ini"));
+  if (saved.empty()) unsetenv("XDG_CONFIG_HOME");
+  else setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace vortan::testing
