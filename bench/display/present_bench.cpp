@@ -26,7 +26,7 @@ double Ms_Since(Clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto backend = linux_backend::Start(argc, argv);
+  auto backend = linux_display::Start(argc, argv);
   Install_Backend(backend.get());
   Backend& b = *backend;
   auto start = Clock::now();

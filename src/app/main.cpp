@@ -58,33 +58,33 @@ std::unique_ptr<Backend> Start_Backend(int count, char** arguments, const front_
   const char* variable = std::getenv("VORTAN_BACKEND");
   const char* display = std::getenv("WAYLAND_DISPLAY");
   bool session = (display && *display) || std::getenv("WAYLAND_SOCKET");
-  linux_backend::Backend_Choice choice = linux_backend::Choose_Backend(
+  linux_system::Backend_Choice choice = linux_system::Choose_Backend(
       {run.backend, variable ? variable : "", run.start.hack_mode, session, run.passed_on});
-  if (choice.kind == linux_backend::Display_Kind::Wayland) {
-    if (auto backend = wayland_backend::Start(count, arguments, front_door::Copy_Arguments(run))) return backend;
+  if (choice.kind == linux_system::Display_Kind::Wayland) {
+    if (auto backend = wayland_display::Start(count, arguments, front_door::Copy_Arguments(run))) return backend;
     if (choice.asked) {
       std::fprintf(stderr, "vortan: no Wayland compositor to draw the saver on\n");
       std::exit(1);
     }
   }
-  return linux_backend::Start(count, arguments, run.start);
+  return linux_display::Start(count, arguments, run.start);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  linux_backend::Open_Standard_Descriptors();
-  linux_backend::Catch_Termination_Signals(linux_backend::monitor_covers::End_Copies);
+  linux_system::Open_Standard_Descriptors();
+  linux_display::Catch_Termination_Signals(linux_display::monitor_covers::End_Copies);
   front_door::Reading reading = front_door::Read_Arguments(std::vector<std::string>(argv + 1, argv + argc),
                                                            std::getenv("XSCREENSAVER_WINDOW"));
   if (reading.outcome != front_door::Reading::Run) return Answer_Without_Running(reading);
   for (const std::string& warning : reading.warnings) std::fprintf(stderr, "vortan: %s\n", warning.c_str());
-  if (!reading.run.no_music && !linux_backend::music_share::This_Copy_Plays(reading.run.start))
+  if (!reading.run.no_music && !linux_display::music_share::This_Copy_Plays(reading.run.start))
     reading.run.no_music = true;
   const front_door::Run_Choices& run = reading.run;
   front_door::Apply_Settings(run, From_Utf8(settings_folder::Settings_Folder() + "/Vortan.ini"));
 
-  linux_backend::monitor_covers::Set_Copy_Arguments(front_door::Copy_Arguments(run));
+  linux_display::monitor_covers::Set_Copy_Arguments(front_door::Copy_Arguments(run));
 
   Passed_On passed_on(argv[0], run.passed_on);
   int count = passed_on.Count();
@@ -93,8 +93,8 @@ int main(int argc, char** argv) {
   auto multimedia = linux_multimedia::Start();
   Install_Multimedia(multimedia.get());
   // Closing the devices stops the music and the CD; the X server takes back the screen.
-  linux_backend::On_Termination([&multimedia] {
-    linux_backend::monitor_covers::End_Copies();
+  linux_display::On_Termination([&multimedia] {
+    linux_display::monitor_covers::End_Copies();
     Install_Multimedia(nullptr);
     multimedia.reset();
   });

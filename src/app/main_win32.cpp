@@ -11,7 +11,7 @@
 
 int main() {
   if (platform::win32_pictures::Started_As_Decoder()) return platform::win32_pictures::Run_As_Decoder();
-  auto backend = platform::win32_backend::Start();
+  auto backend = platform::win32_display::Start();
   platform::Install_Backend(backend.get());
   auto multimedia = platform::win32_multimedia::Start();
   platform::Install_Multimedia(multimedia.get());

@@ -37,7 +37,7 @@ bool Write_Ppm(const Surface& surface, const char* path) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  auto backend = linux_backend::Start(1, argv);
+  auto backend = linux_display::Start(1, argv);
   Install_Backend(backend.get());
   Backend& b = *backend;
   int w = b.Screen_Width(), h = b.Screen_Height();

@@ -28,7 +28,7 @@ platform::Backend& Qt_Offscreen() {
     static int argc = 1;
     static char name[] = "vortan_widget_tests";
     static char* argv[] = {name, nullptr};
-    return platform::linux_backend::Start(argc, argv);
+    return platform::linux_display::Start(argc, argv);
   }();
   return *backend;
 }

@@ -26,7 +26,7 @@ TEST(Sharp_Artwork, Button_Faces_Are_Drawn_From_Their_Sharp_Versions) {
   static char name[] = "vortan_widget_tests";
   static char* argv[] = {name, nullptr};
   // Kept to the process's end: the toolkit is not taken down between the exit handlers.
-  static platform::Backend* backend = platform::linux_backend::Start(argc, argv).release();
+  static platform::Backend* backend = platform::linux_display::Start(argc, argv).release();
   platform::Install_Backend(backend);
   platform::Reset_Session();
   Vortan_B = Vortan_B_Module();

@@ -260,7 +260,7 @@ void Start_Again() {
   for (size_t at = 0; at + 1 < line.size(); at = line.find('\0', at) + 1) arguments.push_back(&line[at]);
   arguments.push_back(nullptr);
   std::fflush(nullptr);
-  linux_backend::Close_Others_On_Exec();
+  linux_system::Close_Others_On_Exec();
   if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
   _exit(0);
 }

@@ -13,7 +13,7 @@ namespace platform::front_door {
 
 // What the command line asks of this run.
 struct Run_Choices {
-  linux_backend::Start_Options start;
+  linux_display::Start_Options start;
   std::optional<int> speed;           // the storm's climbing speed, 10 to 100
   std::optional<std::string> folder;  // the picture folder (UTF-8)
   std::optional<bool> random;         // random order, or (false) the folder's order

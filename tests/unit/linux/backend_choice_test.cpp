@@ -11,9 +11,9 @@ namespace {
 
 using platform::front_door::Read_Arguments;
 using platform::front_door::Reading;
-using platform::linux_backend::Backend_Choice;
-using platform::linux_backend::Choose_Backend;
-using platform::linux_backend::Display_Kind;
+using platform::linux_system::Backend_Choice;
+using platform::linux_system::Choose_Backend;
+using platform::linux_system::Display_Kind;
 using Args = std::vector<std::string>;
 constexpr Display_Kind X11 = Display_Kind::X11, Wayland = Display_Kind::Wayland;
 

@@ -6,8 +6,8 @@
 
 namespace {
 
-using platform::linux_backend::Dynamic_Library;
-using platform::linux_backend::Library_Table;
+using platform::linux_system::Dynamic_Library;
+using platform::linux_system::Library_Table;
 
 struct Maths {
   double (*cos)(double) = nullptr;

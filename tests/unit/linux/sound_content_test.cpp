@@ -9,8 +9,8 @@
 namespace vortan::testing {
 namespace {
 
-using platform::linux_audio::Holds_Mpeg_Audio;
-using platform::linux_audio::Holds_Riff_Wave;
+using platform::linux_multimedia::Holds_Mpeg_Audio;
+using platform::linux_multimedia::Holds_Riff_Wave;
 
 // MPEG-1 layer III, 128 kbit/s, 44.1 kHz: frames of 417 bytes, or 418 with padding.
 std::string Frames(int count) {

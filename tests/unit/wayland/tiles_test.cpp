@@ -9,7 +9,7 @@ namespace vortan::testing {
 namespace {
 
 using platform::Rect;
-using platform::wayland_backend::Tile_Mask;
+using platform::wayland_display::Tile_Mask;
 constexpr int T = Tile_Mask::Tile;
 
 struct Case {

@@ -19,7 +19,7 @@
 namespace vortan::testing {
 namespace {
 
-using platform::win32_backend::Win32_Controls;
+using platform::win32_display::Win32_Controls;
 
 struct Panel : platform::Form {
   Panel() : Form(u"panel") {

@@ -99,7 +99,7 @@ TEST(Win32_Profile, ReplacedWholeWithNoTemporaryFileAndReadOnlyRefused) {
 }
 
 TEST(Win32_Command_Line, ArgumentsFollowTheProgramsName) {
-  using platform::win32_backend::Arguments_Of;
+  using platform::win32_system::Arguments_Of;
   struct Case { const wchar_t* line; const char16_t* arguments; };
   for (Case c : {Case{L"Vortan.scr /s", u"/s"}, {L"\"C:\\Program Files\\Vortan.scr\" /p 1234", u"/p 1234"},
                  {L"\"C:\\a b\\Vortan.scr\"/c:99", u"/c:99"}, {L"Vortan.scr", u""}, {L"Vortan.scr  \t /S ", u"/S "},

@@ -40,7 +40,7 @@
 #include "monitors.h"
 #include "screen.h"
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 namespace {
 
 struct Input_Event {
@@ -188,7 +188,7 @@ class Qt_Backend : public Backend {
   }
   // The saver runs in hack mode, and for an empty command line or one whose second
   // character is an "S", as the program's roles read it.
-  bool Saver_Role() { return hack_mode_ || Is_Saver_Line(Command_Line()); }
+  bool Saver_Role() { return hack_mode_ || linux_system::Is_Saver_Line(Command_Line()); }
   double Twips_Per_Pixel() override {
     double dpi = Primary() ? Primary()->logicalDotsPerInch() : 96;
     return 1440.0 / (dpi > 0 ? dpi : 96);
@@ -693,4 +693,4 @@ std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options& optio
   return std::make_unique<Qt_Backend>(argc, argv, options);
 }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

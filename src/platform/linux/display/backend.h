@@ -3,7 +3,7 @@
 #include <memory>
 #include "platform/backend.h"
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 
 // How the program shows itself: a window of its own, or hack mode inside another's.
 struct Start_Options {
@@ -14,4 +14,4 @@ struct Start_Options {
 // Starts the toolkit with the program's arguments; the backend lives for the whole run.
 std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options& options = {});
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

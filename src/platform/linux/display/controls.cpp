@@ -28,7 +28,7 @@
 #include <cmath>
 #include <thread>
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 namespace {
 
 QString Q(Text_View text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
@@ -558,4 +558,4 @@ void Qt_Controls::Paint_Sharp_Artwork(QPainter& painter, const Form& form) {
   }
 }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

@@ -13,7 +13,7 @@
 #include "platform/backend.h"
 #include "platform/controls.h"
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 
 QFont To_QFont(const Font& font);
 
@@ -65,4 +65,4 @@ class Qt_Controls {
   std::unique_ptr<QTranslator> translator_;
 };
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

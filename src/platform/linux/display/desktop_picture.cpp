@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 namespace {
 
 constexpr const char* Loader = "xscreensaver-getimage";
@@ -86,4 +86,4 @@ bool Load_Desktop_Picture(X11_Desktop& desktop, X11_Screen& screen, unsigned lon
   return loaded;
 }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <thread>
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 
 namespace {
 
@@ -66,4 +66,4 @@ void Require_Display() {
   std::exit(1);
 }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

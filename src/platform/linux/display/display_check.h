@@ -2,7 +2,7 @@
 // would abort the program with a message of its own), and our own connections to it.
 #pragma once
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 
 // A connection (a Display*) to the display named by DISPLAY; null when there is none. A
 // connection that fails for a moment (EAGAIN) is tried again.
@@ -14,4 +14,4 @@ void* Open_Display();
 // NAME" on stderr when the toolkit is to use X and DISPLAY is unset or cannot be opened.
 void Require_Display();
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

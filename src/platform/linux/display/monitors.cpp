@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 namespace {
 
 // Each copy is a whole process: a server can declare any number of monitors, so the
@@ -107,7 +107,7 @@ void Start_Copy(Window cover) {
   std::snprintf(window_id, sizeof window_id, "0x%lx", static_cast<unsigned long>(cover));
   std::vector<std::string> arguments = {"--window-id", window_id};
   for (const std::string& argument : State().copy_arguments) arguments.push_back(argument);
-  pid_t child = Start_Program_Copy(arguments);
+  pid_t child = linux_system::Start_Program_Copy(arguments);
   if (child > 0) State().copies[State().started++] = child;
 }
 
@@ -164,4 +164,4 @@ void End_Copies() {
 }
 
 }  // namespace monitor_covers
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

@@ -13,7 +13,7 @@
 #include "display_check.h"
 #include "monitors.h"
 
-namespace platform::linux_backend::music_share {
+namespace platform::linux_display::music_share {
 namespace {
 
 bool Same(const Rect& a, const Rect& b) {
@@ -98,4 +98,4 @@ bool This_Copy_Plays(const Start_Options& start) {
   return Window_May_Play(start.window) && Take_Music_Lock();
 }
 
-}  // namespace platform::linux_backend::music_share
+}  // namespace platform::linux_display::music_share

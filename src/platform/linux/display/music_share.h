@@ -3,7 +3,7 @@
 #pragma once
 #include "backend.h"
 
-namespace platform::linux_backend::music_share {
+namespace platform::linux_display::music_share {
 
 // True when this run may play the stored music: always outside hack mode; in hack mode not
 // in a window smaller than its monitor (a preview pane), not on a monitor other than the
@@ -11,4 +11,4 @@ namespace platform::linux_backend::music_share {
 // XDG_RUNTIME_DIR) for as long as it runs.
 bool This_Copy_Plays(const Start_Options& start);
 
-}  // namespace platform::linux_backend::music_share
+}  // namespace platform::linux_display::music_share

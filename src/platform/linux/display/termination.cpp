@@ -15,7 +15,7 @@
 #include <thread>
 #include "termination.h"
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 namespace {
 
 // How long the last steps may take before the watchdog ends the program without them.
@@ -140,4 +140,4 @@ bool Termination_Asked() {
 
 void End_For_Termination() { End_Now(); }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

@@ -5,7 +5,7 @@
 #pragma once
 #include <functional>
 
-namespace platform::linux_backend {
+namespace platform::linux_display {
 
 // From here on the three signals are caught (and nothing else takes them over); call it
 // first thing, so that a signal arriving during start-up is not lost. `overdue_steps` is
@@ -21,4 +21,4 @@ void On_Termination(std::function<void()> last_steps);
 bool Termination_Asked();
 [[noreturn]] void End_For_Termination();
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_display

@@ -8,7 +8,7 @@
 #include "sdl_library.h"
 #include "sound_content.h"
 
-namespace platform::linux_audio {
+namespace platform::linux_multimedia {
 namespace {
 
 constexpr int Chunk_Frames = 2048;
@@ -108,4 +108,4 @@ void Audio_Output::Stop_Sound() {
   sound_ = nullptr;
 }
 
-}  // namespace platform::linux_audio
+}  // namespace platform::linux_multimedia

@@ -9,7 +9,7 @@
 
 struct _Mix_Music;  // SDL_mixer's Mix_Music
 
-namespace platform::linux_audio {
+namespace platform::linux_multimedia {
 
 // The output's format, which is also the CD's: 44.1 kHz, 16-bit, two channels.
 constexpr int Sample_Rate = 44100;
@@ -67,4 +67,4 @@ class Audio_Output {
   _Mix_Music* sound_ = nullptr;
 };
 
-}  // namespace platform::linux_audio
+}  // namespace platform::linux_multimedia

@@ -18,7 +18,7 @@
 #include "platform/linux/system/dynamic_library.h"
 #include "platform/common/mci_errors.h"
 
-namespace platform::mci {
+namespace platform::linux_multimedia {
 namespace {
 
 constexpr int Samples_Per_Sector = CDIO_CD_FRAMESIZE_RAW / 2;  // 588 stereo frames
@@ -157,9 +157,9 @@ std::string Two_Digits(std::initializer_list<long> parts) {
   return out;
 }
 
-class Cd_Audio : public Device, public linux_audio::Sample_Source {
+class Cd_Audio : public Device, public Sample_Source {
  public:
-  Cd_Audio(linux_audio::Audio_Output& output, CdIo_t* cdio, std::string source)
+  Cd_Audio(Audio_Output& output, CdIo_t* cdio, std::string source)
       : output_(output), cdio_(cdio), source_(std::move(source)), ring_(Ring_Sectors) {
     Read_Disc();
   }
@@ -451,7 +451,7 @@ class Cd_Audio : public Device, public linux_audio::Sample_Source {
     reader_done_ = true;
   }
 
-  linux_audio::Audio_Output& output_;
+  Audio_Output& output_;
   CdIo_t* cdio_;
   std::string source_;
   cdrom_drive_t* drive_ = nullptr;
@@ -473,7 +473,7 @@ class Cd_Audio : public Device, public linux_audio::Sample_Source {
 
 }  // namespace
 
-std::unique_ptr<Device> Open_Cd_Audio(linux_audio::Audio_Output& output, const std::string& source,
+std::unique_ptr<Device> Open_Cd_Audio(Audio_Output& output, const std::string& source,
                                       uint32_t& error) {
   if (!Cdio_Table()) {
     error = No_Drive;
@@ -499,4 +499,4 @@ std::unique_ptr<Device> Open_Cd_Audio(linux_audio::Audio_Output& output, const s
   return std::make_unique<Cd_Audio>(output, cdio, name);
 }
 
-}  // namespace platform::mci
+}  // namespace platform::linux_multimedia

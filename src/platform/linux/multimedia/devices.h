@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 #include "audio_output.h"
+#include "platform/common/mci_errors.h"
 
-namespace platform::mci {
+namespace platform::linux_multimedia {
+
+// The devices answer in the error codes every multimedia backend shares.
+using namespace mci;
 
 // The environment variable of this layer that names the CD drive or a disc image (a .cue
 // file, or another image libcdio reads) for the "cdaudio" device; unset: libcdio's default drive.
@@ -27,13 +31,13 @@ class Device {
 };
 
 // `source`: a drive or image; empty for the layer's choice (the variable above, or the default).
-std::unique_ptr<Device> Open_Cd_Audio(linux_audio::Audio_Output& output, const std::string& source,
+std::unique_ptr<Device> Open_Cd_Audio(Audio_Output& output, const std::string& source,
                                       uint32_t& error);
 // `path`: a music file in UTF-8.
-std::unique_ptr<Device> Open_Mpeg_Video(linux_audio::Audio_Output& output, const std::string& path,
+std::unique_ptr<Device> Open_Mpeg_Video(Audio_Output& output, const std::string& path,
                                         uint32_t& error);
 
 // Reads a whole decimal number (optional minus sign); nothing for any other text.
 std::optional<long> Read_Whole(const std::string& text);
 
-}  // namespace platform::mci
+}  // namespace platform::linux_multimedia

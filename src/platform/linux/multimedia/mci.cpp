@@ -8,8 +8,7 @@
 #include "platform/common/mci_errors.h"
 #include "mci.h"
 
-namespace platform {
-namespace mci {
+namespace platform::linux_multimedia {
 
 std::optional<long> Read_Whole(const std::string& text) {
   size_t digits = text.size() > 0 && text[0] == '-' ? 1 : 0;
@@ -140,16 +139,12 @@ class Linux_Multimedia : public Multimedia_Backend {
     return device.Play(from, to);
   }
 
-  linux_audio::Audio_Output output_;
+  Audio_Output output_;
   std::map<std::string, std::unique_ptr<Device>> devices_;  // by name; closed before the output
 };
 
 }  // namespace
-}  // namespace mci
 
-namespace linux_multimedia {
+std::unique_ptr<Multimedia_Backend> Start() { return std::make_unique<Linux_Multimedia>(); }
 
-std::unique_ptr<Multimedia_Backend> Start() { return std::make_unique<mci::Linux_Multimedia>(); }
-
-}  // namespace linux_multimedia
-}  // namespace platform
+}  // namespace platform::linux_multimedia

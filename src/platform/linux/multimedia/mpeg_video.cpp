@@ -5,16 +5,14 @@
 #include "sdl_library.h"
 #include "sound_content.h"
 
-namespace platform::mci {
+namespace platform::linux_multimedia {
 
-using linux_audio::Quiet_Stderr;
-using linux_audio::Sdl;
 
 namespace {
 
 class Mpeg_Video : public Device {
  public:
-  Mpeg_Video(linux_audio::Audio_Output& output, Mix_Music* music) : output_(output), music_(music) {}
+  Mpeg_Video(Audio_Output& output, Mix_Music* music) : output_(output), music_(music) {}
 
   ~Mpeg_Video() override {
     if (Owns_Slot()) Sdl().Mix_HaltMusic();
@@ -65,14 +63,14 @@ class Mpeg_Video : public Device {
     return Owns_Slot() && !Sdl().Mix_PausedMusic();
   }
 
-  linux_audio::Audio_Output& output_;
+  Audio_Output& output_;
   Mix_Music* music_;
   State state_ = State::Fresh;
 };
 
 }  // namespace
 
-std::unique_ptr<Device> Open_Mpeg_Video(linux_audio::Audio_Output& output, const std::string& path,
+std::unique_ptr<Device> Open_Mpeg_Video(Audio_Output& output, const std::string& path,
                                         uint32_t& error) {
   if (!output.Ready()) {
     error = No_Audio_Device;
@@ -81,7 +79,7 @@ std::unique_ptr<Device> Open_Mpeg_Video(linux_audio::Audio_Output& output, const
   // Only MPEG audio reaches the MP3 decoder: the mixer would take other content for
   // whatever it resembles, a tracker module for one.
   Mix_Music* music = nullptr;
-  if (linux_audio::Holds_Mpeg_Audio(path)) {
+  if (Holds_Mpeg_Audio(path)) {
     Quiet_Stderr quiet;  // the MP3 decoder reports a damaged file there
     SDL_RWops* file = Sdl().SDL_RWFromFile(path.c_str(), "rb");
     music = file ? Sdl().Mix_LoadMUSType_RW(file, MUS_MP3, SDL_TRUE) : nullptr;
@@ -94,4 +92,4 @@ std::unique_ptr<Device> Open_Mpeg_Video(linux_audio::Audio_Output& output, const
   return std::make_unique<Mpeg_Video>(output, music);
 }
 
-}  // namespace platform::mci
+}  // namespace platform::linux_multimedia

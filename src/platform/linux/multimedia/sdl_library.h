@@ -4,7 +4,7 @@
 #include <SDL_mixer.h>
 #include "platform/linux/system/dynamic_library.h"
 
-namespace platform::linux_audio {
+namespace platform::linux_multimedia {
 
 // SDL2_mixer brings SDL2 with it: the functions of both are looked up through it.
 #define VORTAN_SDL_FUNCTIONS(F)                                                                \
@@ -15,4 +15,4 @@ namespace platform::linux_audio {
 
 VORTAN_LIBRARY_TABLE(Sdl, "libSDL2_mixer-2.0.so.0", VORTAN_SDL_FUNCTIONS)
 
-}  // namespace platform::linux_audio
+}  // namespace platform::linux_multimedia

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <optional>
 
-namespace platform::linux_audio {
+namespace platform::linux_multimedia {
 namespace {
 
 // Up to `count` bytes from `offset` of a regular file; nothing for anything else.
@@ -94,4 +94,4 @@ bool Holds_Mpeg_Audio(const std::string& path) {
          next->sample_rate == frame->sample_rate;
 }
 
-}  // namespace platform::linux_audio
+}  // namespace platform::linux_multimedia

@@ -3,11 +3,11 @@
 #pragma once
 #include <string>
 
-namespace platform::linux_audio {
+namespace platform::linux_multimedia {
 
 // A RIFF file of the WAVE form: what the system's sound player plays.
 bool Holds_Riff_Wave(const std::string& path);
 // MPEG audio frames, after an ID3v2 tag if there is one: what the MP3 player plays.
 bool Holds_Mpeg_Audio(const std::string& path);
 
-}  // namespace platform::linux_audio
+}  // namespace platform::linux_multimedia

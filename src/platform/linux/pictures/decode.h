@@ -7,7 +7,7 @@
 #include "platform/surface.h"
 #include "platform/common/picture_checks.h"
 
-namespace platform::picture_decoding {
+namespace platform::linux_pictures {
 
 using picture_checks::Fits_Limits;
 
@@ -35,4 +35,4 @@ Picture Decode_In_Sandbox(int fd, double pixels_per_inch);  // sandbox.cpp
 // The whole of a small file, read from its start; false when it is longer than `limit`.
 bool Read_Whole_File(int fd, size_t limit, std::vector<unsigned char>& bytes);
 
-}  // namespace platform::picture_decoding
+}  // namespace platform::linux_pictures

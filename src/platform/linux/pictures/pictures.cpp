@@ -33,7 +33,7 @@ VORTAN_LIBRARY_TABLE(Pixbuf, "libgdk_pixbuf-2.0.so.0", VORTAN_PIXBUF_FUNCTIONS)
 
 }  // namespace
 
-namespace picture_decoding {
+namespace linux_pictures {
 namespace {
 
 using picture_checks::Max_Raster_File_Bytes;
@@ -182,9 +182,9 @@ bool Decode(int fd, double pixels_per_inch, Row_Sink& sink) {
   return Decode_Raster(fd, sink);
 }
 
-}  // namespace picture_decoding
+}  // namespace linux_pictures
 
-using namespace picture_decoding;
+using namespace linux_pictures;
 
 Picture Load_Picture_Bytes(const unsigned char* bytes, size_t size) {
   if (!bytes || size == 0) Raise(Err_Invalid_Picture);

@@ -16,7 +16,7 @@
 #include "platform/common/picture_wire.h"
 #include "decode.h"
 
-namespace platform::picture_decoding {
+namespace platform::linux_pictures {
 namespace {
 
 // What a decoder may take beyond what the child inherits.
@@ -165,4 +165,4 @@ Picture Decode_In_Sandbox(int fd, double pixels_per_inch) {
   return picture;
 }
 
-}  // namespace platform::picture_decoding
+}  // namespace platform::linux_pictures

@@ -11,7 +11,7 @@
 #include "platform/linux/system/dynamic_library.h"
 #include "decode.h"
 
-namespace platform::picture_decoding {
+namespace platform::linux_pictures {
 namespace {
 
 using picture_checks::Max_Metafile_Bytes;
@@ -175,4 +175,4 @@ bool Decode_Metafile(int fd, double pixels_per_inch, Row_Sink& sink) {
   return true;
 }
 
-}  // namespace platform::picture_decoding
+}  // namespace platform::linux_pictures

@@ -1,7 +1,7 @@
 // Choosing the saver's display from the command line, the variable and the session.
 #include "backend_choice.h"
 
-namespace platform::linux_backend {
+namespace platform::linux_system {
 namespace {
 
 // The roles read the command line as one text.
@@ -31,4 +31,4 @@ Backend_Choice Choose_Backend(const Backend_Facts& facts) {
   return {facts.wayland_session ? Display_Kind::Wayland : Display_Kind::X11, false};
 }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_system

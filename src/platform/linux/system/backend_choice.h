@@ -6,7 +6,7 @@
 #include <vector>
 #include "platform/text.h"
 
-namespace platform::linux_backend {
+namespace platform::linux_system {
 
 enum class Display_Kind { X11, Wayland };
 
@@ -31,4 +31,4 @@ bool Is_Saver_Line(Text_View line);
 // ("/s" and the empty command line) draw on Wayland.
 Backend_Choice Choose_Backend(const Backend_Facts& facts);
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_system

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace platform::linux_backend {
+namespace platform::linux_system {
 
 void Open_Standard_Descriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -29,4 +29,4 @@ void Close_Others_On_Exec() {
   closedir(folder);
 }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_system

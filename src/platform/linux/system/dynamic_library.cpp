@@ -2,7 +2,7 @@
 #include "dynamic_library.h"
 #include <dlfcn.h>
 
-namespace platform::linux_backend {
+namespace platform::linux_system {
 
 // Never closed: the tables keep addresses in it, and closing sound or decoder libraries at
 // exit only races their own threads.
@@ -12,4 +12,4 @@ void* Dynamic_Library::Address_Of(const char* name) const {
   return handle_ ? dlsym(handle_, name) : nullptr;
 }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_system

@@ -2,7 +2,7 @@
 // use: a storm without them neither maps them nor pays for their start-up.
 #pragma once
 
-namespace platform::linux_backend {
+namespace platform::linux_system {
 
 // A shared library found by its soname. Functions are looked up in it and in the libraries
 // it depends on; a library or function that is missing makes the table that wanted it absent.
@@ -30,7 +30,7 @@ const Table* Library_Table() {
   return filled ? &table : nullptr;
 }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_system
 
 // A table member typed from the library's own declaration of the function.
 #define VORTAN_LIBRARY_MEMBER(name) decltype(&::name) name = nullptr;
@@ -45,10 +45,10 @@ const Table* Library_Table() {
     FUNCTIONS(VORTAN_LIBRARY_MEMBER)                                                     \
   };                                                                                     \
   inline bool Fill_##Name(Name##_Library& table) {                                       \
-    ::platform::linux_backend::Dynamic_Library library(soname);                          \
+    ::platform::linux_system::Dynamic_Library library(soname);                          \
     return library.Opened() FUNCTIONS(VORTAN_LIBRARY_FIND);                              \
   }                                                                                      \
   inline const Name##_Library* Name##_Table() {                                          \
-    return ::platform::linux_backend::Library_Table<Name##_Library, Fill_##Name>();      \
+    return ::platform::linux_system::Library_Table<Name##_Library, Fill_##Name>();      \
   }                                                                                      \
   inline const Name##_Library& Name() { return *Name##_Table(); }

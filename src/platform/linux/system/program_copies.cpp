@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include "descriptors.h"
 
-namespace platform::linux_backend {
+namespace platform::linux_system {
 namespace {
 
 std::string Program_File() {
@@ -41,4 +41,4 @@ pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* 
   return child;
 }
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_system

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-namespace platform::linux_backend {
+namespace platform::linux_system {
 
 // Starts the program's own file again with `arguments`, and `variable` set to `value` when
 // one is named, as a child that gets SIGTERM when this process ends. Its pid, or -1.
 pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* variable = nullptr,
                          const std::string& value = {});
 
-}  // namespace platform::linux_backend
+}  // namespace platform::linux_system

@@ -17,7 +17,7 @@
 #include "overlay.h"
 #include "titles.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 namespace {
 
 constexpr HWND First_Window_Id = 0x10000;
@@ -52,7 +52,7 @@ class Wayland_Backend : public Backend {
   double Refresh_Rate() override { return output_->refresh_mhz / 1000.0; }
 
   // Time: every wait reads the compositor's events, so frame callbacks commit on time.
-  uint64_t Clock_Ns() override { return wayland_backend::Clock_Ns(); }
+  uint64_t Clock_Ns() override { return wayland_display::Clock_Ns(); }
   void Sleep_Until(uint64_t t) override { Wait(t, [] { return false; }); }
   void Sleep_Until_Press(uint64_t t) override { Wait(t, [this] { return Press_Waiting(); }); }
 
@@ -114,7 +114,7 @@ class Wayland_Backend : public Backend {
   // Input.
   void Process_Events() override {
     if (!connection_->Poll()) Connection_Lost();
-    if (linux_backend::Termination_Asked()) linux_backend::End_For_Termination();
+    if (linux_display::Termination_Asked()) linux_display::End_For_Termination();
     while (!input_.empty()) {
       Input_Event event = input_.front();
       input_.pop_front();
@@ -157,9 +157,9 @@ class Wayland_Backend : public Backend {
   }
   template <class Done>
   void Wait(uint64_t deadline, Done done) {
-    bool alive = connection_->Wait_Until(deadline, [&] { return linux_backend::Termination_Asked() || done(); });
+    bool alive = connection_->Wait_Until(deadline, [&] { return linux_display::Termination_Asked() || done(); });
     if (!alive) Connection_Lost();
-    if (linux_backend::Termination_Asked()) linux_backend::End_For_Termination();
+    if (linux_display::Termination_Asked()) linux_display::End_For_Termination();
   }
   void Cover_Other_Outputs() {
     covering_others_ = true;
@@ -231,4 +231,4 @@ std::unique_ptr<Backend> Start(int argc, char** argv, std::vector<std::string> c
                                            std::move(copy_arguments));
 }
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

@@ -6,11 +6,11 @@
 #include <vector>
 #include "platform/backend.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 // Connects to the compositor that WAYLAND_DISPLAY names; null when none answers or it offers
 // no way to cover an output (the caller then goes to X11). `copy_arguments` are the switches
 // each copy on another output gets besides its role.
 std::unique_ptr<Backend> Start(int argc, char** argv, std::vector<std::string> copy_arguments);
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 namespace {
 
 const wl_buffer_listener buffer_listener = {
@@ -79,4 +79,4 @@ void Buffer_Pair::Copy_Tiles(const Surface& source, const Tile_Mask& tiles, Shm_
   });
 }
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

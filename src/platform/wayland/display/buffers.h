@@ -7,7 +7,7 @@
 #include "platform/surface.h"
 #include "tiles.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 class Shm_Buffer {
  public:
@@ -47,4 +47,4 @@ class Buffer_Pair {
   Tile_Mask missed_[2];
 };
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

@@ -6,7 +6,7 @@
 #include "buffers.h"
 #include "wlr-screencopy-unstable-v1-client.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 namespace {
 
 constexpr uint64_t Longest_Capture_Ns = 2'000'000'000ull;  // a compositor that never answers
@@ -88,4 +88,4 @@ bool Capture_Output(Connection& connection, Output& output, Surface& into) {
   return true;
 }
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

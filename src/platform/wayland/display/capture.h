@@ -4,10 +4,10 @@
 #include "platform/surface.h"
 #include "connection.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 // Reads `output` into the top-left of `into`; false when the compositor offers no screen copy
 // or refuses this one (`into` then stays as it was).
 bool Capture_Output(Connection& connection, Output& output, Surface& into);
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

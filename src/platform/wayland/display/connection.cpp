@@ -13,7 +13,7 @@
 #include "wlr-screencopy-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 uint64_t Clock_Ns() {
   timespec now;
@@ -178,4 +178,4 @@ bool Connection::Round_Trip() { return wl_display_roundtrip(display_) >= 0; }
 
 void Connection::Flush() { wl_display_flush(display_); }
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

@@ -13,7 +13,7 @@ struct zwlr_screencopy_manager_v1;
 struct xdg_wm_base;
 struct wp_viewporter;
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 class Connection;
 
@@ -87,4 +87,4 @@ class Connection {
 
 uint64_t Clock_Ns();
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

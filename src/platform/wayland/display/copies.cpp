@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include "platform/linux/system/program_copies.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 namespace {
 
 int Process_Fd(pid_t pid) { return int(syscall(SYS_pidfd_open, pid, 0)); }
@@ -21,7 +21,7 @@ Output_Copies::~Output_Copies() { End_All(); }
 
 void Output_Copies::Start(const Output& output) {
   if (copies_.count(output.name)) return;
-  pid_t child = linux_backend::Start_Program_Copy(arguments_, Output_Variable, output.name);
+  pid_t child = linux_system::Start_Program_Copy(arguments_, Output_Variable, output.name);
   if (child < 0) return;
   int pidfd = Process_Fd(child);
   copies_[output.name] = {child, pidfd, false};
@@ -58,4 +58,4 @@ void Output_Copies::End_All() {
   copies_.clear();
 }
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

@@ -9,7 +9,7 @@
 #include <vector>
 #include "connection.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 // Names the output a copy covers; set in the copies' environment only.
 constexpr const char* Output_Variable = "VORTAN_WAYLAND_OUTPUT";
@@ -42,4 +42,4 @@ class Output_Copies {
   std::map<std::string, Copy> copies_;  // by output name
 };
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

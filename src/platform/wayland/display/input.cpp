@@ -7,7 +7,7 @@
 #include <map>
 #include "platform/forms.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 namespace {
 
 Seat& Of(void* data) { return *static_cast<Seat*>(data); }
@@ -169,4 +169,4 @@ void Seat::Hide_Pointer_Now() {
   if (pointer_) wl_pointer_set_cursor(pointer_, enter_serial_, nullptr, 0, 0);
 }
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

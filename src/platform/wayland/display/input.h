@@ -5,7 +5,7 @@
 #include "connection.h"
 #include "overlay.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 struct Input_Event {
   enum Kind { Key_Down, Mouse_Down, Mouse_Move, Mouse_Up } kind;
@@ -51,4 +51,4 @@ class Seat {
 // the program has no name for.
 int Key_Code_Of(uint32_t evdev_key);
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

@@ -8,7 +8,7 @@
 #include "viewporter-client.h"
 #include "xdg-shell-client.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 namespace {
 
 constexpr uint64_t Longest_Configure_Ns = 2'000'000'000ull;
@@ -139,4 +139,4 @@ void Overlay::Frame_Done() {
   Commit_If_Due();
 }
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

@@ -15,7 +15,7 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct wp_viewport;
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 class Overlay {
  public:
@@ -66,4 +66,4 @@ class Overlay {
   int toplevel_width_ = 0, toplevel_height_ = 0;
 };
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

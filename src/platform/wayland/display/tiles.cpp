@@ -2,7 +2,7 @@
 #include "tiles.h"
 #include <algorithm>
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 void Tile_Mask::Resize(int width, int height) {
   width_ = width, height_ = height;
@@ -22,4 +22,4 @@ void Tile_Mask::Mark_All() { std::fill(marked_.begin(), marked_.end(), uint8_t(1
 
 void Tile_Mask::Clear() { std::fill(marked_.begin(), marked_.end(), uint8_t(0)); }
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

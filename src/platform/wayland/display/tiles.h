@@ -5,7 +5,7 @@
 #include <vector>
 #include "platform/surface.h"
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 class Tile_Mask {
  public:
@@ -34,4 +34,4 @@ class Tile_Mask {
   std::vector<uint8_t> marked_;
 };
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 namespace {
 
 uint64_t Fnv1a(const std::string& text) {
@@ -68,4 +68,4 @@ bool Title_Claimed(const std::string& title) {
   return held;
 }
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

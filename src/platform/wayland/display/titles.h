@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-namespace platform::wayland_backend {
+namespace platform::wayland_display {
 
 // Holds the title for as long as it lives; a title claimed already stays with its holder.
 class Title_Claim {
@@ -20,4 +20,4 @@ class Title_Claim {
 
 bool Title_Claimed(const std::string& title);
 
-}  // namespace platform::wayland_backend
+}  // namespace platform::wayland_display

@@ -16,7 +16,7 @@
 #include <deque>
 #include <map>
 
-namespace platform::win32_backend {
+namespace platform::win32_display {
 namespace {
 
 constexpr wchar_t Form_Class[] = L"Vortan_Form";
@@ -58,7 +58,7 @@ void Blit_Surface(::HDC dc, const Surface& surface, Rect area, int to_x, int to_
   Rect clipped = Intersect(area, surface.Bounds());
   if (clipped.Empty()) return;
   to_x += clipped.left - area.left, to_y += clipped.top - area.top;
-  BITMAPINFO info = win32_images::Top_Down_Pixels(surface.Width(), clipped.Height());
+  BITMAPINFO info = win32_pictures::Top_Down_Pixels(surface.Width(), clipped.Height());
   SetDIBitsToDevice(dc, to_x, to_y, DWORD(clipped.Width()), DWORD(clipped.Height()), clipped.left, 0, 0,
                     UINT(clipped.Height()), surface.Row(clipped.top), &info, DIB_RGB_COLORS);
 }
@@ -66,7 +66,7 @@ void Blit_Surface(::HDC dc, const Surface& surface, Rect area, int to_x, int to_
 // Pixels made for a rectangle of a window's client area.
 void Blit_Pixels(::HDC dc, const std::vector<Pixel>& pixels, const Rect& place) {
   if (place.Empty()) return;
-  BITMAPINFO info = win32_images::Top_Down_Pixels(place.Width(), place.Height());
+  BITMAPINFO info = win32_pictures::Top_Down_Pixels(place.Width(), place.Height());
   SetDIBitsToDevice(dc, place.left, place.top, DWORD(place.Width()), DWORD(place.Height()), 0, 0, 0,
                     UINT(place.Height()), pixels.data(), &info, DIB_RGB_COLORS);
 }
@@ -103,8 +103,8 @@ class Win32_Backend : public Backend {
   ~Win32_Backend() override { timeEndPeriod(1); }
 
   // Runtime.
-  Text Command_Line() override { return Arguments_Of(GetCommandLineW()); }
-  Text App_Path() override { return Program_Folder(); }
+  Text Command_Line() override { return win32_system::Arguments_Of(GetCommandLineW()); }
+  Text App_Path() override { return win32_system::Program_Folder(); }
   int Screen_Width() override { return GetSystemMetrics(SM_CXSCREEN); }
   int Screen_Height() override { return GetSystemMetrics(SM_CYSCREEN); }
   // The forms are laid out at 96 pixels per inch; a dialog's window shows that layout at
@@ -149,7 +149,7 @@ class Win32_Backend : public Backend {
   void Capture_Desktop(Surface& screen) override {
     ::HDC screen_dc = ::GetDC(nullptr);
     ::HDC memory = CreateCompatibleDC(screen_dc);
-    BITMAPINFO info = win32_images::Top_Down_Pixels(screen.Width(), screen.Height());
+    BITMAPINFO info = win32_pictures::Top_Down_Pixels(screen.Width(), screen.Height());
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits) {
@@ -336,13 +336,13 @@ class Win32_Backend : public Backend {
   }
 
   // The system.
-  int Platform_Id() override { return System_Platform_Id(); }
-  void Screen_Saver_State(unsigned action, unsigned param) override { Set_Screen_Saver_State(action, param); }
+  int Platform_Id() override { return win32_system::System_Platform_Id(); }
+  void Screen_Saver_State(unsigned action, unsigned param) override { win32_system::Set_Screen_Saver_State(action, param); }
   bool Verify_Password(HWND window, int& accepted) override {
-    return Verify_Screen_Saver_Password(reinterpret_cast<void*>(window), accepted);
+    return win32_system::Verify_Screen_Saver_Password(reinterpret_cast<void*>(window), accepted);
   }
   bool Change_Password(const char* registry_key, HWND window, int& result) override {
-    return Change_Screen_Saver_Password(registry_key, reinterpret_cast<void*>(window), result);
+    return win32_system::Change_Screen_Saver_Password(registry_key, reinterpret_cast<void*>(window), result);
   }
 
   [[noreturn]] void End_Program() override {
@@ -568,4 +568,4 @@ LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam
 
 std::unique_ptr<Backend> Start() { return std::make_unique<Win32_Backend>(); }
 
-}  // namespace platform::win32_backend
+}  // namespace platform::win32_display

@@ -4,9 +4,9 @@
 #include <memory>
 #include "platform/backend.h"
 
-namespace platform::win32_backend {
+namespace platform::win32_display {
 
 // The backend lives for the whole run; it reads the program's own command line.
 std::unique_ptr<Backend> Start();
 
-}  // namespace platform::win32_backend
+}  // namespace platform::win32_display

@@ -16,7 +16,7 @@
 #include "platform/common/scaled_view.h"
 #include "platform/win32/pictures/decode.h"
 
-namespace platform::win32_backend {
+namespace platform::win32_display {
 namespace {
 
 constexpr wchar_t Label_Class[] = L"Vortan_Label";
@@ -132,7 +132,7 @@ HFONT Make_Font(const Font& font, int dpi) {
 HCURSOR Cursor_From_Image(const std::vector<unsigned char>& file, int hot_x, int hot_y) {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;
-  if (file.empty() || !win32_images::Decode_Bgra(file.data(), file.size(), width, height, pixels))
+  if (file.empty() || !win32_pictures::Decode_Bgra(file.data(), file.size(), width, height, pixels))
     return nullptr;
   BITMAPV5HEADER header{};
   header.bV5Size = sizeof header;
@@ -244,7 +244,7 @@ struct Win32_Controls::State {
   // The background comes from the layer's composition, so the text sits on whatever the
   // layer drew there: the skin, a button face, the label's own colour and border.
   static void Draw_Background(::HDC dc, const std::vector<uint32_t>& pixels, int width, int height) {
-    BITMAPINFO bits = win32_images::Top_Down_Pixels(width, height);
+    BITMAPINFO bits = win32_pictures::Top_Down_Pixels(width, height);
     SetDIBitsToDevice(dc, 0, 0, DWORD(width), DWORD(height), 0, 0, 0, UINT(height), pixels.data(),
                       &bits, DIB_RGB_COLORS);
   }
@@ -728,4 +728,4 @@ bool Win32_Controls::Open_Address(Text_View address) {
   return started > 32;
 }
 
-}  // namespace platform::win32_backend
+}  // namespace platform::win32_display

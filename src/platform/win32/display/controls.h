@@ -11,7 +11,7 @@
 #include "platform/backend.h"
 #include "platform/controls.h"
 
-namespace platform::win32_backend {
+namespace platform::win32_display {
 
 class Win32_Controls {
  public:
@@ -51,4 +51,4 @@ class Win32_Controls {
   std::unique_ptr<State> state_;
 };
 
-}  // namespace platform::win32_backend
+}  // namespace platform::win32_display

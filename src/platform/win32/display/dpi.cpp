@@ -2,7 +2,7 @@
 // still starts on Windows versions without them.
 #include "dpi.h"
 
-namespace platform::win32_backend {
+namespace platform::win32_display {
 namespace {
 
 template <class Function>
@@ -37,4 +37,4 @@ void Adjust_Window_Rect(RECT& rect, DWORD style, DWORD ex_style, int dpi) {
   if (!adjust || !adjust(&rect, style, FALSE, ex_style, UINT(dpi))) AdjustWindowRectEx(&rect, style, FALSE, ex_style);
 }
 
-}  // namespace platform::win32_backend
+}  // namespace platform::win32_display

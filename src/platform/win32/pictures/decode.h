@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace platform::win32_images {
+namespace platform::win32_pictures {
 
 // 32-bit pixels, blue in the low byte, `width` to a row and rows from the top.
 inline BITMAPINFO Top_Down_Pixels(int width, int height) {
@@ -27,4 +27,4 @@ inline BITMAPINFO Top_Down_Pixels(int width, int height) {
 bool Decode_Bgra(const unsigned char* bytes, size_t size, int& width, int& height,
                  std::vector<uint32_t>& pixels);
 
-}  // namespace platform::win32_images
+}  // namespace platform::win32_pictures

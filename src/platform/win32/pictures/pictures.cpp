@@ -257,7 +257,7 @@ Picture Decode_Metafile(const Bytes& bytes, double pixels_per_inch) {
   if (!Checked_Records(bytes, metafile)) return nullptr;
   HMETAFILE player = SetMetaFileBitsEx(UINT(metafile.size()), metafile.data());
   if (!player) return nullptr;
-  BITMAPINFO info = win32_images::Top_Down_Pixels(width, height);
+  BITMAPINFO info = win32_pictures::Top_Down_Pixels(width, height);
   void* bits = nullptr;
   HBITMAP page = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   ::HDC dc = CreateCompatibleDC(nullptr);
@@ -314,10 +314,10 @@ HANDLE Open_Picture_File(Text_View path) {
   std::wstring name = Wide(path);
   if (name.empty()) Raise(Err_File_Not_Found);
   unsigned long error;
-  HANDLE file = win32_paths::Open_Disk_File(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  HANDLE file = win32_system::Open_Disk_File(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                             FILE_FLAG_SEQUENTIAL_SCAN, error);
   if (file == INVALID_HANDLE_VALUE) {
-    if (error == win32_paths::Error_Not_A_Disk_File) Raise(Err_Invalid_Picture);
+    if (error == win32_system::Error_Not_A_Disk_File) Raise(Err_Invalid_Picture);
     Raise(error == ERROR_ACCESS_DENIED ? Err_Permission_Denied : Err_File_Not_Found);
   }
   LARGE_INTEGER size{};
@@ -356,16 +356,12 @@ Picture Decode_File(void* file, double pixels_per_inch) {
   return Decode(bytes, pixels_per_inch);
 }
 
-}  // namespace win32_pictures
-
-namespace win32_images {
-
 bool Decode_Bgra(const unsigned char* bytes, size_t size, int& width, int& height,
                  std::vector<uint32_t>& pixels) {
   return Decode_First_Frame(bytes, size, GUID_WICPixelFormat32bppBGRA, width, height, pixels);
 }
 
-}  // namespace win32_images
+}  // namespace win32_pictures
 
 Picture Load_Picture_Bytes(const unsigned char* bytes, size_t size) {
   if (!bytes || size == 0) Raise(Err_Invalid_Picture);

@@ -92,7 +92,7 @@ std::wstring Pixels_Per_Inch_Argument(double pixels_per_inch) {
 // The decoder, started suspended and let go only once it is in the job; its standard input
 // is the picture file and its standard output the pipe, and it inherits nothing else.
 Handle Start_Decoder(HANDLE job, HANDLE file, HANDLE pipe, double pixels_per_inch) {
-  std::wstring program = win32_paths::Program_Path();
+  std::wstring program = win32_system::Program_Path();
   Handle input;
   HANDLE duplicate = nullptr;
   if (program.empty() ||

@@ -14,8 +14,8 @@
 namespace platform {
 namespace {
 
-using win32_paths::Is_Missing;
-using win32_paths::Is_Name_Error;
+using win32_system::Is_Missing;
+using win32_system::Is_Name_Error;
 
 constexpr DWORD Kept_Bits = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                             FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_ARCHIVE;
@@ -178,7 +178,7 @@ void Input_File::Open(Text_View path) {
   std::wstring native = Native_Path(path);
   if (native.empty()) Raise(Err_Bad_File_Name);
   unsigned long error;
-  HANDLE file = win32_paths::Open_Disk_File(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE file = win32_system::Open_Disk_File(native, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                             FILE_ATTRIBUTE_NORMAL, error);
   if (file == INVALID_HANDLE_VALUE) {
     if (Is_Name_Error(error)) Raise(Err_Bad_File_Name);

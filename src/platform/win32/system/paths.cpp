@@ -3,7 +3,7 @@
 #include "paths.h"
 #include <windows.h>
 
-namespace platform::win32_paths {
+namespace platform::win32_system {
 
 namespace {
 
@@ -77,4 +77,4 @@ bool Is_Missing(unsigned long error) {
          error == ERROR_INVALID_DRIVE || error == ERROR_NOT_READY || error == ERROR_BAD_NETPATH;
 }
 
-}  // namespace platform::win32_paths
+}  // namespace platform::win32_system

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::win32_paths {
+namespace platform::win32_system {
 
 // CON, PRN, AUX, NUL, COM1-9, LPT1-9 (with any extension), the \\.\ device space, and the
 // long-path space's GLOBALROOT and pipes.
@@ -22,4 +22,4 @@ std::wstring Program_Path();
 bool Is_Name_Error(unsigned long error);
 bool Is_Missing(unsigned long error);
 
-}  // namespace platform::win32_paths
+}  // namespace platform::win32_system

@@ -32,7 +32,7 @@ std::wstring In_Folder(const Place& place, const std::wstring& name) {
 
 // A file on a disk, opened for reading or only for its attributes; none for anything else.
 HANDLE Open_Regular(const std::wstring& path, DWORD access, DWORD& error) {
-  return win32_paths::Open_Disk_File(path, access, Share_All, FILE_ATTRIBUTE_NORMAL, error);
+  return win32_system::Open_Disk_File(path, access, Share_All, FILE_ATTRIBUTE_NORMAL, error);
 }
 
 std::optional<File_Version> Version_From(HANDLE file) {
@@ -85,7 +85,7 @@ Read_Status Read_File(const Text& path, std::string& bytes, File_Version& versio
   DWORD error;
   HANDLE file = Open_Regular(Wide(path), GENERIC_READ, error);
   if (file == INVALID_HANDLE_VALUE)
-    return win32_paths::Is_Missing(error) ? Read_Status::Missing : Read_Status::Failed;
+    return win32_system::Is_Missing(error) ? Read_Status::Missing : Read_Status::Failed;
   std::optional<File_Version> found = Version_From(file);
   bool read = found.has_value();
   bytes.clear();
@@ -112,10 +112,10 @@ std::optional<File_Version> Version_Of(const Text& path) {
 
 bool Replace_File(const Text& path, const std::string& bytes) {
   std::wstring target = Wide(path);
-  if (target.empty() || win32_paths::Names_Device(target)) return false;
+  if (target.empty() || win32_system::Names_Device(target)) return false;
   DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
-    if (!win32_paths::Is_Missing(GetLastError())) return false;
+    if (!win32_system::Is_Missing(GetLastError())) return false;
   } else if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) {
     return false;  // the system's own profile writer leaves a read-only file alone too
   }

@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <string>
 
-namespace platform::win32_backend {
+namespace platform::win32_system {
 namespace {
 
 bool Is_Blank(wchar_t c) { return c == L' ' || c == L'\t'; }
@@ -35,7 +35,7 @@ Text Arguments_Of(const wchar_t* command_line) {
 }
 
 Text Program_Folder() {
-  std::wstring path = win32_paths::Program_Path();
+  std::wstring path = win32_system::Program_Path();
   if (path.empty()) return u".";
   size_t separator = path.find_last_of(L"\\/");
   if (separator == std::wstring::npos) return u".";
@@ -75,4 +75,4 @@ bool Change_Screen_Saver_Password(const char* registry_key, void* window, int& r
   return true;
 }
 
-}  // namespace platform::win32_backend
+}  // namespace platform::win32_system

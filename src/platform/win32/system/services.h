@@ -3,7 +3,7 @@
 #pragma once
 #include "platform/text.h"
 
-namespace platform::win32_backend {
+namespace platform::win32_system {
 
 // The command line without the program's name (quoted or not) and the blanks after it.
 Text Arguments_Of(const wchar_t* command_line);
@@ -16,4 +16,4 @@ void Set_Screen_Saver_State(unsigned action, unsigned param);
 bool Verify_Screen_Saver_Password(void* window, int& accepted);
 bool Change_Screen_Saver_Password(const char* registry_key, void* window, int& result);
 
-}  // namespace platform::win32_backend
+}  // namespace platform::win32_system
