@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 #include "catalogue/catalogue.h"
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/fake/display/backend.h"
 #include "startup/vortan_b.h"

@@ -4,7 +4,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <string>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/pictures.h"
 #include "platform/fake/display/backend.h"

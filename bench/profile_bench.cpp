@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/fake/display/backend.h"
 #include "settings/settings.h"

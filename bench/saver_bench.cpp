@@ -1,6 +1,6 @@
 // Compute cost of the storm: one pass of 100 block copies on a 1920 x 1080 screen.
 #include <benchmark/benchmark.h>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/fake/display/backend.h"
 #include "saver/vortan_s.h"

@@ -2,7 +2,7 @@
 // desktop capture. Needs a display: run it under Xvfb. Prints figures, tests nothing.
 #include <chrono>
 #include <cstdio>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/forms.h"
 #include "platform/linux/display/backend.h"

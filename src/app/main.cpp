@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "../platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/linux/system/backend_choice.h"
 #include "platform/linux/system/descriptors.h"
 #include "../platform/linux/front_door.h"
@@ -15,7 +15,7 @@
 #include "platform/linux/system/settings_folder.h"
 #include "platform/linux/display/termination.h"
 #include "platform/linux/display/monitors.h"
-#include "../platform/multimedia.h"
+#include "platform/port/multimedia.h"
 #include "../platform/pump.h"
 #include "../platform/text.h"
 #include "platform/wayland/display/backend.h"

@@ -1,8 +1,8 @@
 // The Windows program's entry: starts the Windows backends, runs Main, then the forms'
 // message loop. The backend reads the command line from the system itself. The picture
 // loader's decoder process is this same program, told apart before anything else starts.
-#include "../platform/backend.h"
-#include "../platform/multimedia.h"
+#include "platform/port/backend.h"
+#include "platform/port/multimedia.h"
 #include "../platform/pump.h"
 #include "platform/win32/display/backend.h"
 #include "platform/win32/multimedia/mci.h"

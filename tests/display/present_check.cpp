@@ -4,7 +4,7 @@
 // Usage: vortan_present_check out.ppm   (run under a display; ends on its own after 20 s)
 #include <cstdio>
 #include <random>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/forms.h"
 #include "platform/linux/display/backend.h"

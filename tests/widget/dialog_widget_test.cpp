@@ -13,7 +13,7 @@
 #include <memory>
 #include "dialog/vortan_p.h"
 #include "music/sound_02.h"
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/linux/display/backend.h"
 #include "platform/pump.h"

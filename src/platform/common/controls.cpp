@@ -2,7 +2,7 @@
 // scroll bar's range checks and its Change and Scroll events.
 #include "../controls.h"
 #include <algorithm>
-#include "../backend.h"
+#include "platform/port/backend.h"
 
 namespace platform {
 namespace {

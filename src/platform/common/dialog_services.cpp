@@ -2,7 +2,7 @@
 // and animations in the backend.
 #include "../dialog_services.h"
 #include <algorithm>
-#include "../backend.h"
+#include "platform/port/backend.h"
 #include "../codepage.h"
 #include "../controls.h"
 #include "session.h"

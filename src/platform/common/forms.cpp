@@ -2,7 +2,7 @@
 // Containers compose their children inside their inner area; input finds the deepest one.
 #include "../forms.h"
 #include <algorithm>
-#include "../backend.h"
+#include "platform/port/backend.h"
 #include "../errors.h"
 #include "../pump.h"
 #include "../runtime.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include "../multimedia.h"
+#include "platform/port/multimedia.h"
 #include "mci_errors.h"
 
 namespace platform {

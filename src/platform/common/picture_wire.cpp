@@ -2,7 +2,7 @@
 #include "picture_wire.h"
 #include <algorithm>
 #include <chrono>
-#include "../backend.h"
+#include "platform/port/backend.h"
 #include "../pump.h"
 #include "picture_checks.h"
 #include "session.h"

@@ -9,7 +9,7 @@
 #include <vector>
 #include "../codepage.h"
 #include "profile_lines.h"
-#include "profile_store.h"
+#include "platform/port/profile_store.h"
 #include "settings_overrides.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 #include "../pump.h"
 #include <algorithm>
 #include <cstdlib>
-#include "../backend.h"
+#include "platform/port/backend.h"
 #include "session.h"
 
 namespace platform {

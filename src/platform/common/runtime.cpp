@@ -1,6 +1,6 @@
 // Runtime facts, read from the backend.
 #include "../runtime.h"
-#include "../backend.h"
+#include "platform/port/backend.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 #include "session.h"
 #include <algorithm>
 #include <cstdlib>
-#include "../backend.h"
+#include "platform/port/backend.h"
 #include "../random.h"
 
 namespace platform {

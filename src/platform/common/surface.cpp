@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
-#include "../backend.h"
+#include "platform/port/backend.h"
 #include "session.h"
-#include "system_pages.h"
+#include "platform/port/system_pages.h"
 
 namespace platform {
 

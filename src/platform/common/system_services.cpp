@@ -1,7 +1,7 @@
 // The system calls: what the platform is, the screen-saver states, the password services.
 #include "../system_services.h"
 #include <cstring>
-#include "../backend.h"
+#include "platform/port/backend.h"
 #include "../errors.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // Device contexts of the screen and of windows, the pointer counter, and the window calls.
 #include "../window_services.h"
 #include <algorithm>
-#include "../backend.h"
+#include "platform/port/backend.h"
 #include "session.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 // scale is above one and a half, and only where nothing windowed lies over the image.
 #include <gtest/gtest.h>
 #include <memory>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/scaled_view.h"
 #include "platform/common/session.h"
 #include "platform/common/sharp_pictures.h"

@@ -3,7 +3,7 @@
 // Also the frame schedule, and snapshots that share pixels until written.
 #include <gtest/gtest.h>
 #include <random>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/fake/display/backend.h"
 #include "platform/forms.h"

@@ -1,6 +1,6 @@
 // Block copies: clipped once against both surfaces, overlap-safe on one surface.
 #include <gtest/gtest.h>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/fake/display/backend.h"
 #include "platform/surface.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 #include "music/sound_02.h"
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/fake/display/backend.h"
 #include "startup/vortan_b.h"

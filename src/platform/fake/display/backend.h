@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 
 namespace platform::fake {
 

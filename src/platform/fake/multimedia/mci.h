@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "platform/multimedia.h"
+#include "platform/port/multimedia.h"
 
 namespace platform::fake {
 

@@ -1,7 +1,7 @@
 // The Linux backend's entry: Qt 6 widgets on X11. No Qt or X11 type appears here.
 #pragma once
 #include <memory>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 
 namespace platform::linux_display {
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/controls.h"
 
 namespace platform::linux_display {

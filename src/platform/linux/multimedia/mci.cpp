@@ -7,6 +7,7 @@
 #include "devices.h"
 #include "platform/common/mci_errors.h"
 #include "mci.h"
+#include "platform/multimedia.h"
 
 namespace platform::linux_multimedia {
 

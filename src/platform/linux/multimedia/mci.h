@@ -5,7 +5,7 @@
 // SDL's own variables (SDL_AUDIODRIVER, ...) choose the sound driver.
 #pragma once
 #include <memory>
-#include "platform/multimedia.h"
+#include "platform/port/multimedia.h"
 
 namespace platform::linux_multimedia {
 

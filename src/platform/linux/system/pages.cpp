@@ -1,6 +1,6 @@
 // Zeroed pages from an anonymous private mapping.
 #include <sys/mman.h>
-#include "platform/common/system_pages.h"
+#include "platform/port/system_pages.h"
 
 namespace platform::system_pages {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cctype>
 #include <cstring>
-#include "platform/common/profile_store.h"
+#include "platform/port/profile_store.h"
 #include "settings_folder.h"
 
 namespace platform::profile_store {

@@ -2,7 +2,7 @@
 // No Windows type appears here.
 #pragma once
 #include <memory>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 
 namespace platform::win32_display {
 

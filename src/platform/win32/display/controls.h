@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/controls.h"
 
 namespace platform::win32_display {

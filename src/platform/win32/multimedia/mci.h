@@ -2,7 +2,7 @@
 // texts, the sound player and the wave output count, behind the layer's multimedia table.
 #pragma once
 #include <memory>
-#include "platform/multimedia.h"
+#include "platform/port/multimedia.h"
 
 namespace platform::win32_multimedia {
 

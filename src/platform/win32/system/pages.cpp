@@ -1,5 +1,5 @@
 // Zeroed pages reserved and committed by the system's virtual memory.
-#include "platform/common/system_pages.h"
+#include "platform/port/system_pages.h"
 #include <windows.h>
 
 namespace platform::system_pages {

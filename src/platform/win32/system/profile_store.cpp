@@ -1,7 +1,7 @@
 // Profile files on Windows, over the wide-character API: read whole from a file on a disk,
 // versioned by volume, file index, size and last write, replaced through a hidden temporary
 // file in the same folder and one MoveFileExW.
-#include "platform/common/profile_store.h"
+#include "platform/port/profile_store.h"
 #include "paths.h"
 #include <windows.h>
 #include <random>

@@ -1,7 +1,7 @@
 // The forms layer under the dialog: controls inside bordered picture boxes are composed and
 // hit inside the inner area only, and DrawEdge's raised edge.
 #include <gtest/gtest.h>
-#include "platform/backend.h"
+#include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/dialog_services.h"
 #include "platform/fake/display/backend.h"

@@ -1,5 +1,6 @@
 // Memory straight from the operating system for screen-sized buffers: zeroed pages that cost
-// nothing until written, given back whole when freed. One implementation per system.
+// nothing until written, given back whole when freed.
+// One implementation per system (see link_seams.h).
 #pragma once
 #include <cstddef>
 

@@ -1,14 +1,18 @@
-// The table a backend fills in. Shared layer code checks, clips and composes; a backend
-// only provides the clock, the native windows, input and the few system lookups.
-// Backends keep their own headers (Qt, Xlib, ...) out of this file.
+// The display part of the port: the table a display backend fills in (the clock and sleep,
+// native windows and input, the desktop's capture, the system's dialogs and lookups). Shared
+// layer code checks, clips and composes before it calls here. Implemented by
+// fake/display/backend (recording), linux/display/backend (Qt 6 on X11),
+// wayland/display/backend (the saver alone, libwayland-client) and win32/display/backend.
+// The port's other parts: port/multimedia.h (a table) and port/link_seams.h (link-time).
+// Backends keep their own headers (Qt, Xlib, windows.h, ...) out of this file.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
-#include "controls.h"
-#include "forms.h"
-#include "surface.h"
-#include "text.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/surface.h"
+#include "platform/text.h"
 
 namespace platform {
 

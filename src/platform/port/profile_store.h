@@ -1,10 +1,11 @@
 // The operating system's part of the profile services: a profile file read whole, the mark
-// of its present content, and its replacement in one step. One implementation per system.
+// of its present content, and its replacement in one step.
+// One implementation per system (see link_seams.h).
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
-#include "../text.h"
+#include "platform/text.h"
 
 namespace platform::profile_store {
 
