@@ -12,9 +12,7 @@ file(GLOB_RECURSE unit_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/uni
 add_executable(vortan_unit_tests ${unit_sources})
 target_link_libraries(vortan_unit_tests PRIVATE vortan_system vortan_platform_fake vortan_platform_win32 gtest)
 target_include_directories(vortan_unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/unit)
-# A folder's POSIX permissions do not keep Windows from writing in it.
-gtest_discover_tests(vortan_unit_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST
-                     TEST_FILTER "-Settings.ReadOnlyFolderReportsFailureAndKeepsTheOldFile")
+gtest_discover_tests(vortan_unit_tests PROPERTIES LABELS unit DISCOVERY_TIMEOUT 120 DISCOVERY_MODE PRE_TEST)
 
 # The helper program of the Wine tests: the keeper window and a host pane for the preview.
 add_executable(vortan_wine_helper WIN32 ${CMAKE_CURRENT_SOURCE_DIR}/wine/wine_helper.cpp)

@@ -1,6 +1,6 @@
-// Decoding through Windows' imaging component, shared by the picture loader and the
-// pointer images: a file's bytes in, the first frame's pixels out. And how GDI is told
-// about pixels laid out as the layer's surfaces hold them.
+// Decoding through Windows' imaging component (in pictures.cpp, beside the loader that uses it
+// most), shared by the picture loader and the pointer images: a file's bytes in, the first
+// frame's pixels out. And how GDI is told about pixels laid out as the layer's surfaces hold them.
 #pragma once
 #include <windows.h>
 #include <cstddef>
@@ -25,6 +25,6 @@ inline BITMAPINFO Top_Down_Pixels(int width, int height) {
 // premultiplied), rows from the top. False for what the imaging component cannot read or
 // for a frame beyond the picture limits.
 bool Decode_Bgra(const unsigned char* bytes, size_t size, int& width, int& height,
-                 std::vector<uint32_t>& pixels);
+                 std::vector<uint32_t>& pixels);  // pictures.cpp
 
 }  // namespace platform::win32_pictures
