@@ -1,15 +1,8 @@
-// Choosing the saver's display from the command line, the variable and the session.
+// Choosing the saver's display from the switch, the variable and the session.
 #include "backend_choice.h"
 
-namespace platform::linux_system {
+namespace vortan::backend_choice {
 namespace {
-
-// The roles read the command line as one text.
-bool Saver_Role(const std::vector<std::string>& role) {
-  std::string line;
-  for (const std::string& argument : role) line += (line.empty() ? "" : " ") + argument;
-  return Is_Saver_Line(From_Utf8(line));
-}
 
 std::optional<Display_Kind> Named(const std::string& name) {
   if (name == "wayland") return Display_Kind::Wayland;
@@ -19,16 +12,13 @@ std::optional<Display_Kind> Named(const std::string& name) {
 
 }  // namespace
 
-bool Is_Saver_Line(Text_View line) {
-  return line.empty() || (line.size() >= 2 && (line[1] == u'S' || line[1] == u's'));
-}
-
 Backend_Choice Choose_Backend(const Backend_Facts& facts) {
-  if (facts.hack_mode || !Saver_Role(facts.role)) return {Display_Kind::X11, false};
+  if (facts.hack_mode || !facts.saver) return {Display_Kind::X11, false};
   if (facts.switch_value)
     if (std::optional<Display_Kind> kind = Named(*facts.switch_value)) return {*kind, true};
   if (std::optional<Display_Kind> kind = Named(facts.variable)) return {*kind, true};
-  return {facts.wayland_session ? Display_Kind::Wayland : Display_Kind::X11, false};
+  bool wayland = facts.wayland_session && !facts.toolkit_switches;
+  return {wayland ? Display_Kind::Wayland : Display_Kind::X11, false};
 }
 
-}  // namespace platform::linux_system
+}  // namespace vortan::backend_choice

@@ -1,12 +1,10 @@
-// Which display the saver draws on: its own Wayland overlay or an X11 window. The dialog,
-// the preview and hack mode always go through X11.
+// Which display the Linux program's saver draws on: its own Wayland overlay or an X11 window.
+// The dialog, the preview and hack mode always go through X11.
 #pragma once
 #include <optional>
 #include <string>
-#include <vector>
-#include "platform/text.h"
 
-namespace platform::linux_system {
+namespace vortan::backend_choice {
 
 enum class Display_Kind { X11, Wayland };
 
@@ -15,7 +13,8 @@ struct Backend_Facts {
   std::string variable;                     // VORTAN_BACKEND; "" when unset
   bool hack_mode = false;
   bool wayland_session = false;             // WAYLAND_DISPLAY names a display
-  std::vector<std::string> role;            // the arguments the program's roles read
+  bool saver = false;                       // the role the front door read is the saver's
+  bool toolkit_switches = false;            // -display and the like: they speak to Qt on X11
 };
 
 struct Backend_Choice {
@@ -23,12 +22,9 @@ struct Backend_Choice {
   bool asked = false;  // by the switch or the variable: no quiet fallback to X11
 };
 
-// The saver's command lines as the program's roles read them: empty, or an "S" for the
-// second character.
-bool Is_Saver_Line(Text_View line);
-
 // The switch wins over the variable, the variable over the session. Only the saver roles
-// ("/s" and the empty command line) draw on Wayland.
+// ("/s" and the empty command line) draw on Wayland, and not unasked when the command line
+// carries the toolkit's own switches (a user naming an X display means that display).
 Backend_Choice Choose_Backend(const Backend_Facts& facts);
 
-}  // namespace platform::linux_system
+}  // namespace vortan::backend_choice

@@ -2,25 +2,24 @@
 // settings file's keys, so the program reads them exactly as it reads the file.
 #include "front_door.h"
 #include <sys/stat.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
-#include "../codepage.h"
-#include "../common/settings_overrides.h"
-#include "../numbers.h"
-#include "platform/linux/system/descriptors.h"
-#include "../../settings/settings_file.h"
+#include "platform/codepage.h"
+#include "platform/common/settings_overrides.h"
+#include "platform/numbers.h"
+#include "settings/settings_file.h"
+#include "startup/vortan_b.h"
 
 #ifndef VORTAN_VERSION
 #define VORTAN_VERSION "1.1.0"
 #endif
 
-namespace platform::front_door {
+namespace vortan::front_door {
+
+using namespace platform;
+
 namespace {
 
 constexpr int Lowest_Speed = 10, Highest_Speed = 100;
@@ -63,6 +62,14 @@ bool Is_Switch(const std::string& argument, const char* name) {
 bool Is_Role(const std::string& argument) {
   if (argument.size() < 2 || std::string("sScCpPaA").find(argument[1]) == std::string::npos) return false;
   return argument.size() == 2 || !std::isalpha(static_cast<unsigned char>(argument[2]));
+}
+
+// The saver's command lines as the program's roles read them: empty, or an "S" for the role's
+// letter.
+bool Saver_Line(const std::vector<std::string>& role) {
+  std::string line;
+  for (const std::string& argument : role) line += (line.empty() ? "" : " ") + argument;
+  return line.empty() || Mode_Letter(From_Utf8(line)) == u"S";
 }
 
 // The toolkit's own switches, which go on to it unchanged, with their values.
@@ -123,6 +130,7 @@ class Reader {
       else Pass_On(argument);
     }
     if (reading_.outcome == Reading::Run) Choose_Window(root, window);
+    run_.start.saver = run_.start.hack_mode || Saver_Line(run_.role);
     reading_.run = std::move(run_);
     return reading_;
   }
@@ -148,6 +156,11 @@ class Reader {
       return;
     }
     run_.passed_on.push_back(argument);
+    if (!Toolkit_Switch(argument)) {
+      run_.role.push_back(argument);
+      return;
+    }
+    run_.toolkit_switches = true;
     if (Listed(argument, Toolkit_Switches_With_Value) && at_ + 1 < arguments_.size())
       run_.passed_on.push_back(arguments_[++at_]);
   }
@@ -247,26 +260,8 @@ std::vector<std::string> Copy_Arguments(const Run_Choices& run) {
   return arguments;
 }
 
-// The arguments this process was started with, each ending in '\0'.
-static std::string Own_Command_Line() {
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
-
-void Start_Again() {
-  std::string line = Own_Command_Line();
-  line.push_back('\0');  // each argument ends in one; the last may have lost its own
-  std::vector<char*> arguments;
-  for (size_t at = 0; at + 1 < line.size(); at = line.find('\0', at) + 1) arguments.push_back(&line[at]);
-  arguments.push_back(nullptr);
-  std::fflush(nullptr);
-  linux_system::Close_Others_On_Exec();
-  if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
-  _exit(0);
-}
-
 void Apply_Settings(const Run_Choices& run, Text_View file) {
-  using namespace vortan::settings_file;
+  using namespace settings_file;
   auto set = [&](const Text& key, Text value) {
     settings_overrides::Set(file, Section, key, std::move(value));
   };
@@ -277,4 +272,4 @@ void Apply_Settings(const Run_Choices& run, Text_View file) {
   if (run.no_music) set(Key_BGM_Kind, Number_Text(0));
 }
 
-}  // namespace platform::front_door
+}  // namespace vortan::front_door

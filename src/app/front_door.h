@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "../text.h"
 #include "platform/linux/display/backend.h"
+#include "platform/text.h"
 
-namespace platform::front_door {
+namespace vortan::front_door {
 
 // What the command line asks of this run.
 struct Run_Choices {
-  linux_display::Start_Options start;
+  platform::linux_display::Start_Options start;  // with the role read: the saver's or another
   std::optional<int> speed;           // the storm's climbing speed, 10 to 100
   std::optional<std::string> folder;  // the picture folder (UTF-8)
   std::optional<bool> random;         // random order, or (false) the folder's order
@@ -21,6 +21,8 @@ struct Run_Choices {
   bool no_music = false;
   std::optional<std::string> backend;  // --backend: "x11" or "wayland" for the saver
   std::vector<std::string> passed_on;  // the other arguments, in their order
+  std::vector<std::string> role;       // of those, the ones the roles read: no toolkit switch
+  bool toolkit_switches = false;       // passed_on holds some of the toolkit's own (-display ...)
 };
 
 struct Reading {
@@ -42,11 +44,7 @@ std::string Version_Text();
 // settings, without the music (which the first copy plays alone).
 std::vector<std::string> Copy_Arguments(const Run_Choices& run);
 
-// Replaces this process with a fresh start of the program on the command line it was
-// started with, the front door's switches included; ends the process if that fails.
-[[noreturn]] void Start_Again();
-
 // Makes the run's settings stand in for those of `settings_file` when the program reads it.
-void Apply_Settings(const Run_Choices& run, Text_View settings_file);
+void Apply_Settings(const Run_Choices& run, platform::Text_View settings_file);
 
-}  // namespace platform::front_door
+}  // namespace vortan::front_door

@@ -1,31 +1,36 @@
-// The program's entry on Linux: the front door reads its own switches, starts the backends
-// in the way they ask for, runs Main with the rest, then the forms' message loop.
+// The program's entry on Linux: the front door reads its own switches and the role, the
+// settings folder is found, the backends start in the way they ask for, Main runs with the
+// rest, then the forms' message loop.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/port/backend.h"
-#include "platform/linux/system/backend_choice.h"
-#include "platform/linux/system/descriptors.h"
-#include "../platform/linux/front_door.h"
+#include "backend_choice.h"
+#include "front_door.h"
+#include "settings_folder.h"
 #include "platform/linux/display/backend.h"
-#include "platform/linux/multimedia/mci.h"
-#include "platform/linux/display/music_share.h"
-#include "platform/linux/system/settings_folder.h"
-#include "platform/linux/display/termination.h"
 #include "platform/linux/display/monitors.h"
+#include "platform/linux/display/music_share.h"
+#include "platform/linux/display/termination.h"
+#include "platform/linux/multimedia/mci.h"
+#include "platform/linux/system/descriptors.h"
+#include "platform/linux/system/profile_store.h"
+#include "platform/port/backend.h"
 #include "platform/port/multimedia.h"
-#include "../platform/pump.h"
-#include "../platform/text.h"
+#include "platform/pump.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
 #include "platform/wayland/display/backend.h"
-#include "../startup/vortan_b.h"
+#include "settings/settings.h"
+#include "startup/vortan_b.h"
 
 namespace {
 
 using namespace platform;
+using namespace vortan;
 
-// The arguments the toolkit and Main see: the program's name and what the front door left.
+// The arguments a backend and Main see: the program's name and what the front door left.
 struct Passed_On {
   std::vector<std::string> texts;
   std::vector<char*> pointers;
@@ -53,21 +58,33 @@ int Answer_Without_Running(const front_door::Reading& reading) {
 }
 
 // The saver draws on Wayland where the session is Wayland's or the user asks for it; the
-// other roles, and the saver when no compositor answers, go to Qt on X11.
-std::unique_ptr<Backend> Start_Backend(int count, char** arguments, const front_door::Run_Choices& run) {
+// other roles, and the saver when no compositor answers, go to Qt on X11. The toolkit's
+// switches are Qt's: the Wayland saver sees the role alone, as Qt leaves it to the program.
+std::unique_ptr<Backend> Start_Backend(Passed_On& passed_on, Passed_On& role, const front_door::Run_Choices& run) {
   const char* variable = std::getenv("VORTAN_BACKEND");
   const char* display = std::getenv("WAYLAND_DISPLAY");
   bool session = (display && *display) || std::getenv("WAYLAND_SOCKET");
-  linux_system::Backend_Choice choice = linux_system::Choose_Backend(
-      {run.backend, variable ? variable : "", run.start.hack_mode, session, run.passed_on});
-  if (choice.kind == linux_system::Display_Kind::Wayland) {
-    if (auto backend = wayland_display::Start(count, arguments, front_door::Copy_Arguments(run))) return backend;
+  backend_choice::Backend_Choice choice = backend_choice::Choose_Backend(
+      {run.backend, variable ? variable : "", run.start.hack_mode, session, run.start.saver,
+       run.toolkit_switches});
+  if (choice.kind == backend_choice::Display_Kind::Wayland) {
+    if (auto backend = wayland_display::Start(role.Count(), role.pointers.data(), front_door::Copy_Arguments(run)))
+      return backend;
     if (choice.asked) {
       std::fprintf(stderr, "vortan: no Wayland compositor to draw the saver on\n");
       std::exit(1);
     }
   }
-  return linux_display::Start(count, arguments, run.start);
+  return linux_display::Start(passed_on.Count(), passed_on.pointers.data(), run.start);
+}
+
+// The settings file's folder, found once: the program's code reads the file there, the run's
+// switches stand in for its keys, and the first save makes the folder.
+void Hand_Down_Settings_Folder(const front_door::Run_Choices& run) {
+  std::string folder = settings_folder::Settings_Folder();
+  Set_Settings_Folder(From_Utf8(folder));
+  linux_system::Make_Folder_On_First_Save(folder);
+  front_door::Apply_Settings(run, Settings_File());
 }
 
 }  // namespace
@@ -82,13 +99,12 @@ int main(int argc, char** argv) {
   if (!reading.run.no_music && !linux_display::music_share::This_Copy_Plays(reading.run.start))
     reading.run.no_music = true;
   const front_door::Run_Choices& run = reading.run;
-  front_door::Apply_Settings(run, From_Utf8(settings_folder::Settings_Folder() + "/Vortan.ini"));
+  Hand_Down_Settings_Folder(run);
 
   linux_display::monitor_covers::Set_Copy_Arguments(front_door::Copy_Arguments(run));
 
-  Passed_On passed_on(argv[0], run.passed_on);
-  int count = passed_on.Count();
-  std::unique_ptr<Backend> backend = Start_Backend(count, passed_on.pointers.data(), run);
+  Passed_On passed_on(argv[0], run.passed_on), role(argv[0], run.role);
+  std::unique_ptr<Backend> backend = Start_Backend(passed_on, role, run);
   Install_Backend(backend.get());
   auto multimedia = linux_multimedia::Start();
   Install_Multimedia(multimedia.get());

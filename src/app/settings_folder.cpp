@@ -1,12 +1,12 @@
-// Where Vortan.ini lives on Linux, and the making of the user's settings folder.
+// Where the Linux program keeps Vortan.ini, as this machine's folders and variables decide.
 #include "settings_folder.h"
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 #include <cstdlib>
+#include "platform/linux/system/program_copies.h"
 
-namespace platform::settings_folder {
+namespace vortan::settings_folder {
 namespace {
 
 const char* const File_Name = "Vortan.ini";
@@ -49,11 +49,6 @@ std::string Without_Trailing_Slashes(std::string path) {
   return path;
 }
 
-bool Is_Folder(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool Under(const std::string& path, const std::string& base) {
   return path == base || path.rfind(base + "/", 0) == 0;
 }
@@ -64,14 +59,6 @@ bool Installed_Location(const std::string& folder) {
   for (const char* system : {"/usr", "/bin", "/sbin", "/snap"})
     if (Under(folder, system)) return true;
   return access((Folder_Of(folder) + "/share/xscreensaver/config/vortan.xml").c_str(), F_OK) == 0;
-}
-
-// Makes `folder` and any missing folder above it.
-bool Make_Folders(const std::string& folder) {
-  if (Is_Folder(folder)) return true;
-  std::string parent = Folder_Of(folder);
-  if (parent != folder && !Make_Folders(parent)) return false;
-  return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && Is_Folder(folder));
 }
 
 }  // namespace
@@ -91,13 +78,6 @@ std::string Choose(const Facts& facts) {
   return own.empty() ? facts.program_folder : own;
 }
 
-std::string Program_Folder() {
-  char path[4096];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  return Folder_Of(std::string(path, size_t(length)));
-}
-
 Facts Look_Up(const std::string& program_folder) {
   Facts facts;
   facts.program_folder = program_folder;
@@ -112,12 +92,6 @@ Facts Look_Up(const std::string& program_folder) {
 
 std::string Settings_Folder(const std::string& program_folder) { return Choose(Look_Up(program_folder)); }
 
-std::string Settings_Folder() { return Settings_Folder(Program_Folder()); }
+std::string Settings_Folder() { return Settings_Folder(platform::linux_system::Program_Folder()); }
 
-bool Prepare_For_Writing(const std::string& file) {
-  std::string own = Per_User_Folder(Config_Home(), Home_Folder());
-  if (own.empty() || Folder_Of(file) != own) return true;
-  return Make_Folders(own);
-}
-
-}  // namespace platform::settings_folder
+}  // namespace vortan::settings_folder

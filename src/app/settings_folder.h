@@ -1,9 +1,9 @@
-// Where Vortan.ini lives on Linux: beside the program for a portable copy, otherwise (an
-// installed program) in the user's own configuration folder, made when first saved.
+// Where the Linux program keeps Vortan.ini: beside the program for a portable copy, otherwise
+// (an installed program) in the user's own configuration folder, which the first save makes.
 #pragma once
 #include <string>
 
-namespace platform::settings_folder {
+namespace vortan::settings_folder {
 
 // What the choice depends on, as this machine answers it.
 struct Facts {
@@ -21,15 +21,8 @@ std::string Choose(const Facts& facts);
 // "" when the user has no home folder.
 std::string Per_User_Folder(const std::string& xdg_config_home, const std::string& home);
 
-// The folder of the running program file (links followed), no trailing slash.
-std::string Program_Folder();
 Facts Look_Up(const std::string& program_folder);
 std::string Settings_Folder(const std::string& program_folder);  // Choose(Look_Up(...))
 std::string Settings_Folder();  // of the running program
 
-// Before `file` is written: makes the user's own settings folder when `file` lies in it and
-// the folder is missing (private to the user, as a configuration folder should be). Any
-// other file is left to its writer. False when the folder could not be made.
-bool Prepare_For_Writing(const std::string& file);
-
-}  // namespace platform::settings_folder
+}  // namespace vortan::settings_folder

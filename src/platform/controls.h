@@ -57,7 +57,6 @@ class Label : public Text_Control {
   void Set_Caption(Text caption);
   int Alignment() const { return alignment_; }
   void Set_Alignment(int alignment);
-  bool Auto_Size() const { return auto_size_; }
   void Set_Auto_Size(bool on);
   bool Transparent() const { return transparent_; }
   void Set_Transparent(bool on);     // BackStyle 0: the container shows through
@@ -65,7 +64,6 @@ class Label : public Text_Control {
   void Set_Back_Colour(uint32_t colour);
   uint32_t Fore_Colour() const { return fore_colour_; }
   void Set_Fore_Colour(uint32_t colour);
-  int Border_Style() const { return border_style_; }
   void Set_Border_Style(int style);  // 1: the single sunken border
   int Border_Width() const { return border_style_ ? 2 : 0; }
 
@@ -86,7 +84,6 @@ class List_Box : public Text_Control {
  public:
   using Text_Control::Text_Control;
   void Set_Sorted(bool on) { sorted_ = on; }
-  bool Sorted() const { return sorted_; }
   int Add_Item(Text item);  // answers the entry's index
   void Clear();
   int List_Count() const { return int(items_.size()); }
@@ -173,7 +170,6 @@ class Control_Array {
     slot = std::make_unique<T>(std::forward<Args>(args)...);
     return *slot;
   }
-  bool Exists(int index) const { return items_.count(index) > 0; }
   T& operator()(int index) {
     auto it = items_.find(index);
     if (it == items_.end()) Raise(Err_Control_Array_Element);

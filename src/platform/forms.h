@@ -78,7 +78,6 @@ class Picture_Box : public Control {
   int Scale_Width() const { return width_ - 2 * Border_Width(); }   // the inner area
   int Scale_Height() const { return height_ - 2 * Border_Width(); }
 
-  bool Auto_Redraw() const { return auto_redraw_; }
   void Set_Auto_Redraw(bool on);
   void Set_Auto_Size(bool on) { auto_size_ = on; }
   void Set_Back_Colour(Pixel pixel);  // clears the drawing, as the runtime does
@@ -148,7 +147,6 @@ class Form {
   void Move_Twips(double left, double top, double width, double height);
   double Width_Twips() const;
   double Height_Twips() const;
-  void Set_Window_State_Normal() {}
   Rect Screen_Area() const;  // pixels on the surface the form composes onto
 
   // A dialog frame: caption bar with icon and close box, no maximise box, not in the task

@@ -85,7 +85,6 @@ void Vortan_S::Form_Load() {
   Start_Music();
   Vortan_B.Twirl_Rate = 200;
   North_Step = float(Vortan_B.North_Speed / 100.0);
-  Set_Window_State_Normal();
   Resume_Next([&] { Show(); });
   Resume_Next([&] { SetWindowPos(hWnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE); });
   Resume_Next([&] { Storm_Loop(); });

@@ -62,7 +62,7 @@ bool Ini_Write(const Text& section, const Text& key, const Text& value, const Te
   return WritePrivateProfileStringA(section, key, value, file) != 0;
 }
 
-Text Settings_File() { return App_Path() + Path_Separator + u"Vortan.ini"; }
+Text Settings_File() { return Settings_Folder() + Path_Separator + u"Vortan.ini"; }
 
 void Load_Settings() {
   Text file;

@@ -1,5 +1,6 @@
-// The settings file Vortan.ini beside the program: reading it into the shared state at
-// start, writing it when the dialog is confirmed.
+// The settings file Vortan.ini in the settings folder (beside the program unless the program's
+// entry chose another): reading it into the shared state at start, writing it when the dialog
+// is confirmed.
 #pragma once
 #include "../platform/text.h"
 
@@ -11,7 +12,7 @@ platform::Text Ini_Read(const platform::Text& section, const platform::Text& key
 bool Ini_Write(const platform::Text& section, const platform::Text& key, const platform::Text& value,
                const platform::Text& file);
 
-// The program's folder followed by the file's name.
+// The settings folder (the program's, unless its entry chose another) and the file's name.
 platform::Text Settings_File();
 
 void Load_Settings();

@@ -76,7 +76,7 @@ void Label::Set_Border_Style(int style) {
 void Label::Fit() {
   if (!auto_size_) return;
   int width = 0, height = 0;
-  if (!Current_Backend().Measure_Text(font_, caption_, width, height)) return;
+  if (!Current_Backend().Peers().Measure_Text(font_, caption_, width, height)) return;
   Move(left_, top_, width + 2 * Border_Width(), height + 2 * Border_Width());
 }
 

@@ -40,7 +40,7 @@ int GetCursorPos(Point& point) {
 
 void Set_Screen_Mouse_Pointer(int pointer) {
   Record_Call([&] { return "Screen.MousePointer " + std::to_string(pointer); });
-  Current_Backend().Set_Screen_Pointer(pointer);
+  Current_Backend().Peers().Set_Screen_Pointer(pointer);
 }
 
 int DrawEdge(HDC dc, const Rect& rect, unsigned edge, unsigned flags) {
@@ -78,7 +78,7 @@ int DrawAnimatedRects(HWND window, int animation, const Rect& from, const Rect& 
            std::to_string(animation) + " " + Rect_Text(from) + " " + Rect_Text(to);
   });
   if (animation != IDANI_CAPTION) return 0;
-  Current_Backend().Animate_Caption(from, to);
+  Current_Backend().Dialogs().Animate_Caption(from, to);
   return 1;
 }
 
@@ -98,13 +98,13 @@ int MsgBox(Text_View prompt, int buttons, Text_View title) {
   Form* owner = nullptr;
   for (Form* form : Current_Session().loaded_forms)
     if (form->Shown()) owner = form;
-  return Current_Backend().Message_Box(owner, prompt, title, buttons);
+  return Current_Backend().Dialogs().Message_Box(owner, prompt, title, buttons);
 }
 
 PIDL SHBrowseForFolder(BROWSEINFO& info) {
   Record_Call([&] { return "SHBrowseForFolder " + To_Utf8(info.lpszTitle); });
   Text path;
-  if (!Current_Backend().Browse_For_Folder(Form_Of(info.hwndOwner), info.lpszTitle, path))
+  if (!Current_Backend().Dialogs().Browse_For_Folder(Form_Of(info.hwndOwner), info.lpszTitle, path))
     return nullptr;
   return std::make_shared<const Item_Id_List>(Item_Id_List{std::move(path)});
 }
@@ -121,7 +121,7 @@ int GetOpenFileNameA(OPENFILENAME& record) {
   Record_Call([&] { return "GetOpenFileNameA " + To_Utf8(record.lpstrTitle); });
   if (record.lStructSize != OPENFILENAME_SIZE_VERSION_400 || record.nMaxFile == 0) return 0;
   // The filter pairs: name, NUL, patterns separated by ";", NUL; a second NUL ends them.
-  std::vector<Backend::File_Filter> filters;
+  std::vector<System_Dialogs::File_Filter> filters;
   std::vector<Text> parts;
   size_t start = 0;
   const Text& filter = record.lpstrFilter;
@@ -133,7 +133,7 @@ int GetOpenFileNameA(OPENFILENAME& record) {
     start = nul + 1;
   }
   for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    Backend::File_Filter one{parts[i], {}};
+    System_Dialogs::File_Filter one{parts[i], {}};
     size_t from = 0;
     const Text& patterns = parts[i + 1];
     while (from <= patterns.size()) {
@@ -148,7 +148,7 @@ int GetOpenFileNameA(OPENFILENAME& record) {
   if (record.nFilterIndex > 1 && record.nFilterIndex <= filters.size())
     std::rotate(filters.begin(), filters.begin() + (record.nFilterIndex - 1), filters.end());
   Text path;
-  if (!Current_Backend().Open_File_Name(Form_Of(record.hwndOwner), record.lpstrTitle, filters, path))
+  if (!Current_Backend().Dialogs().Open_File_Name(Form_Of(record.hwndOwner), record.lpstrTitle, filters, path))
     return 0;
   // The path and its NUL must fit the buffer in the system code page.
   std::optional<std::string> ansi = To_Ansi(path);
@@ -172,7 +172,7 @@ intptr_t ShellExecuteA(HWND owner, Text_View operation, Text_View file, Text_Vie
                        Text_View directory, int show) {
   Record_Call([&] { return "ShellExecuteA " + To_Utf8(operation) + " " + To_Utf8(file); });
   if (operation != u"open" || Up_To_Nul(Text(file)).empty()) return 2;  // file not found
-  return Current_Backend().Open_Address(file) ? 42 : 31;  // 31: no program is associated
+  return Current_Backend().Dialogs().Open_Address(file) ? 42 : 31;  // 31: no program is associated
 }
 
 }  // namespace platform

@@ -56,7 +56,7 @@ void Control::Invalidate() {
 }
 
 void Control::Peer_Changed(int what) {
-  if (Is_Native() && form_.Handle_If_Made()) Current_Backend().Control_Changed(*this, what);
+  if (Is_Native() && form_.Handle_If_Made()) Current_Backend().Peers().Control_Changed(*this, what);
 }
 
 // ---- Picture_Box ----

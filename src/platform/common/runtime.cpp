@@ -1,4 +1,4 @@
-// Runtime facts, read from the backend.
+// Runtime facts, read from the backend, and the settings folder that the program's entry chose.
 #include "../runtime.h"
 #include "platform/port/backend.h"
 
@@ -6,6 +6,16 @@ namespace platform {
 
 Text Command_Line() { return Current_Backend().Command_Line(); }
 Text App_Path() { return Current_Backend().App_Path(); }
+
+namespace {
+Text& Chosen_Settings_Folder() {
+  static Text folder;
+  return folder;
+}
+}  // namespace
+
+Text Settings_Folder() { return Chosen_Settings_Folder().empty() ? App_Path() : Chosen_Settings_Folder(); }
+void Set_Settings_Folder(Text folder) { Chosen_Settings_Folder() = std::move(folder); }
 
 Screen_Metrics Screen() {
   Backend& backend = Current_Backend();

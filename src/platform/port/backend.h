@@ -1,8 +1,9 @@
 // The display part of the port: the table a display backend fills in (the clock and sleep,
-// native windows and input, the desktop's capture, the system's dialogs and lookups). Shared
-// layer code checks, clips and composes before it calls here. Implemented by
-// fake/display/backend (recording), linux/display/backend (Qt 6 on X11),
-// wayland/display/backend (the saver alone, libwayland-client) and win32/display/backend.
+// native windows and input, the desktop's capture, the system's lookups) and the two it hands
+// out (the controls' native widgets, the system's dialogs). Shared layer code checks, clips
+// and composes before it calls here. Implemented by fake/display/backend (recording),
+// linux/display/backend (Qt 6 on X11; peers and system_dialogs beside it), wayland/display/
+// backend (the saver alone, libwayland-client) and win32/display/backend (likewise).
 // The port's other parts: port/multimedia.h (a table) and port/link_seams.h (link-time).
 // Backends keep their own headers (Qt, Xlib, windows.h, ...) out of this file.
 #pragma once
@@ -15,6 +16,49 @@
 #include "platform/text.h"
 
 namespace platform {
+
+// The native widgets of the text and value controls, and the pointers over them. The layer
+// keeps the controls' state and reports each change (a Peer_Change set); these defaults,
+// a backend without widgets, ignore them.
+class Control_Peers {
+ public:
+  virtual ~Control_Peers() = default;
+  virtual void Control_Changed(Control& control, int what) { (void)control; (void)what; }
+  // The size a text takes in a font; false when the backend cannot measure it.
+  virtual bool Measure_Text(const Font& font, Text_View text, int& width, int& height) {
+    (void)font; (void)text; (void)width; (void)height;
+    return false;
+  }
+  // The screen-wide pointer (a Mouse_Pointer_Kind) that overrides every window's own.
+  virtual void Set_Screen_Pointer(int pointer) { (void)pointer; }
+};
+
+// The system's dialogs and the shell. Each answers false when cancelled or unavailable, as
+// these defaults, a backend without them, always do.
+class System_Dialogs {
+ public:
+  virtual ~System_Dialogs() = default;
+  // A caption-bar outline flying from one screen rectangle to another, returning when done.
+  virtual void Animate_Caption(const Rect& from, const Rect& to) { (void)from; (void)to; }
+  virtual int Message_Box(Form* owner, Text_View prompt, Text_View title, int buttons) {
+    (void)owner; (void)prompt; (void)title; (void)buttons;
+    return 1;  // OK
+  }
+  virtual bool Browse_For_Folder(Form* owner, Text_View title, Text& path) {
+    (void)owner; (void)title; (void)path;
+    return false;
+  }
+  struct File_Filter {
+    Text name;
+    std::vector<Text> patterns;  // "*.MP3": matched without regard to case
+  };
+  virtual bool Open_File_Name(Form* owner, Text_View title, const std::vector<File_Filter>& filters,
+                              Text& path) {
+    (void)owner; (void)title; (void)filters; (void)path;
+    return false;
+  }
+  virtual bool Open_Address(Text_View address) { (void)address; return false; }
+};
 
 class Backend {
  public:
@@ -87,41 +131,17 @@ class Backend {
 
   [[noreturn]] virtual void End_Program() = 0;
 
-  // Native widgets of the text and value controls. The layer keeps the state and reports
-  // each change (a Peer_Change set); a backend without widgets ignores them.
-  virtual void Control_Changed(Control& control, int what) { (void)control; (void)what; }
-  // The size a text takes in a font; false when the backend cannot measure it.
-  virtual bool Measure_Text(const Font& font, Text_View text, int& width, int& height) {
-    (void)font; (void)text; (void)width; (void)height;
-    return false;
-  }
-
-  // The pointer: its screen position (false when unknown), and the screen-wide pointer
-  // (a Mouse_Pointer_Kind) that overrides every window's own.
+  // The pointer's screen position; false when unknown.
   virtual bool Cursor_Position(int& x, int& y) { (void)x; (void)y; return false; }
-  virtual void Set_Screen_Pointer(int pointer) { (void)pointer; }
-  // A caption-bar outline flying from one screen rectangle to another, returning when done.
-  virtual void Animate_Caption(const Rect& from, const Rect& to) { (void)from; (void)to; }
-
-  // The system's dialogs and the shell. Each answers false when cancelled or unavailable.
-  virtual int Message_Box(Form* owner, Text_View prompt, Text_View title, int buttons) {
-    (void)owner; (void)prompt; (void)title; (void)buttons;
-    return 1;  // OK
+  // The native side of the dialog forms, handed out whole for the layer to call.
+  virtual Control_Peers& Peers() {
+    static Control_Peers none;
+    return none;
   }
-  virtual bool Browse_For_Folder(Form* owner, Text_View title, Text& path) {
-    (void)owner; (void)title; (void)path;
-    return false;
+  virtual System_Dialogs& Dialogs() {
+    static System_Dialogs none;
+    return none;
   }
-  struct File_Filter {
-    Text name;
-    std::vector<Text> patterns;  // "*.MP3": matched without regard to case
-  };
-  virtual bool Open_File_Name(Form* owner, Text_View title, const std::vector<File_Filter>& filters,
-                              Text& path) {
-    (void)owner; (void)title; (void)filters; (void)path;
-    return false;
-  }
-  virtual bool Open_Address(Text_View address) { (void)address; return false; }
 
   // Call recording for tests: shared code reports each service call when this is on.
   virtual bool Recording() const { return false; }

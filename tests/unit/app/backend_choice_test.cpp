@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "platform/linux/system/backend_choice.h"
-#include "platform/linux/front_door.h"
+#include "app/backend_choice.h"
+#include "app/front_door.h"
 
 namespace vortan::testing {
 namespace {
 
-using platform::front_door::Read_Arguments;
-using platform::front_door::Reading;
-using platform::linux_system::Backend_Choice;
-using platform::linux_system::Choose_Backend;
-using platform::linux_system::Display_Kind;
+using backend_choice::Backend_Choice;
+using backend_choice::Choose_Backend;
+using backend_choice::Display_Kind;
+using front_door::Read_Arguments;
+using front_door::Reading;
 using Args = std::vector<std::string>;
 constexpr Display_Kind X11 = Display_Kind::X11, Wayland = Display_Kind::Wayland;
 
@@ -47,13 +47,19 @@ TEST(Backend_Choice, Switch_Then_Variable_Then_Session) {
       // Hack mode draws in an X window whatever is asked.
       {{"-root", "--backend", "wayland"}, "wayland", true, X11, false},
       {{"--window-id", "0x2a"}, "", true, X11, false},
+      // The toolkit's switches name an X display: the session alone does not send it to Wayland.
+      {{"-display", ":1", "/s"}, "", true, X11, false},
+      {{"-display", ":1", "/s"}, "", false, X11, false},
+      {{"-display", ":1", "--backend", "wayland", "/s"}, "", true, Wayland, true},
+      {{"-display", ":1", "/s"}, "wayland", true, Wayland, true},
   };
   for (const Case& c : cases) {
     Reading reading = Read_Arguments(c.arguments, nullptr);
     std::string name = ::testing::PrintToString(c.arguments) + " " + c.variable;
     ASSERT_EQ(reading.outcome, Reading::Run) << name << ": " << reading.error;
     Backend_Choice choice = Choose_Backend({reading.run.backend, c.variable, reading.run.start.hack_mode,
-                                            c.wayland_session, reading.run.passed_on});
+                                            c.wayland_session, reading.run.start.saver,
+                                            reading.run.toolkit_switches});
     EXPECT_EQ(choice.kind, c.kind) << name;
     EXPECT_EQ(choice.asked, c.asked) << name;
   }

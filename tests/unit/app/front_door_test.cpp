@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "platform/linux/front_door.h"
+#include "app/front_door.h"
 #include "platform/common/settings_overrides.h"
 #include "support/temp_folder.h"
 
 namespace vortan::testing {
 namespace {
 
-using platform::front_door::Read_Arguments;
-using platform::front_door::Reading;
+using front_door::Read_Arguments;
+using front_door::Reading;
 using Args = std::vector<std::string>;
 
 struct Case {
@@ -58,6 +58,34 @@ TEST(Front_Door, Hack_Mode_And_What_Goes_On) {
   }
 }
 
+// The role is read here once for the backends, from what the roles see: the toolkit takes its
+// own switches away before the program reads its command line.
+TEST(Front_Door, The_Role_Leaves_Out_The_Toolkits_Switches) {
+  const struct {
+    Args arguments, role;
+    bool saver;
+  } cases[] = {
+      {{}, {}, true},
+      {{"/S"}, {"/S"}, true},
+      {{"xs", "99"}, {"xs", "99"}, true},
+      {{"-display", ":3", "/s"}, {"/s"}, true},
+      {{"-sync", "-title", "-x", "/s"}, {"/s"}, true},
+      {{"-style", "fusion"}, {}, true},
+      {{"-display", ":3", "/c"}, {"/c"}, false},
+      {{"/p", "1234"}, {"/p", "1234"}, false},
+      {{"-reverse", "/a"}, {"/a"}, false},
+      {{"/x"}, {"/x"}, false},
+      {{"--root", "/c"}, {"/c"}, true},  // inside a daemon's window the saver is what runs
+  };
+  for (const auto& c : cases) {
+    Reading reading = Read_Arguments(c.arguments, nullptr);
+    std::string name = ::testing::PrintToString(c.arguments);
+    ASSERT_EQ(reading.outcome, Reading::Run) << name << ": " << reading.error;
+    EXPECT_EQ(reading.run.role, c.role) << name;
+    EXPECT_EQ(reading.run.start.saver, c.saver) << name;
+  }
+}
+
 TEST(Front_Door, Settings_For_The_Run) {
   Temp_Folder pictures;
   Reading reading = Read_Arguments({"--speed", "100", "--folder", pictures.Path(), "--random", "/s", "--fit",
@@ -83,7 +111,7 @@ TEST(Front_Door, Settings_For_The_Run) {
   EXPECT_EQ(hack.run.fit, false);
   EXPECT_TRUE(hack.run.no_music);
   EXPECT_TRUE(hack.run.passed_on.empty());
-  EXPECT_EQ(platform::front_door::Copy_Arguments(hack.run),
+  EXPECT_EQ(front_door::Copy_Arguments(hack.run),
             (Args{"--speed", "50", "--folder", pictures.Path(), "--sequential", "--original", "--no-music"}));
 
   Reading plain = Read_Arguments({"/c"}, nullptr);
@@ -113,8 +141,8 @@ TEST(Front_Door, Help_Version_And_Unknown_Switches) {
     EXPECT_EQ(reading.outcome, c.outcome) << ::testing::PrintToString(c.arguments);
   }
   EXPECT_NE(Read_Arguments({"/s", "--bogus"}, nullptr).error.find("--bogus"), std::string::npos);
-  EXPECT_EQ(platform::front_door::Version_Text(), "1.1.0");
-  std::string help = platform::front_door::Help_Text();
+  EXPECT_EQ(front_door::Version_Text(), "1.1.0");
+  std::string help = front_door::Help_Text();
   for (const char* word : {"/s", "/c", "/p", "--root", "--window-id", "XSCREENSAVER_WINDOW", "--speed", "--folder",
                            "--random", "--sequential", "--fit", "--original", "Vortan.ini"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
@@ -185,7 +213,7 @@ TEST(Front_Door, The_Run_Settings_Stand_In_For_The_Files_Keys) {
   Reading reading = Read_Arguments({"--speed", "60", "--folder", folder, "--random", "--original", "--no-music"},
                                    nullptr);
   platform::Text file = u"/home/u/.config/vortan/Vortan.ini";
-  platform::front_door::Apply_Settings(reading.run, file);
+  front_door::Apply_Settings(reading.run, file);
   EXPECT_EQ(overrides::Find(file, u"section", u"北上する速さ"), u" 60");
   EXPECT_EQ(overrides::Find(file, u"Section", u"画像ﾁｪﾝｼﾞ"), u" 1");
   EXPECT_EQ(overrides::Find(file, u"Section", u"画像のｻｲｽﾞ"), u" 0");

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "platform/common/settings_overrides.h"
-#include "platform/linux/front_door.h"
+#include "platform/runtime.h"
+#include "app/front_door.h"
 #include "settings/settings.h"
 #include "support/fake_program.h"
 #include "support/temp_folder.h"
@@ -17,11 +18,14 @@ class Run_Settings : public Fake_Program {
     Fake_Program::SetUp();
     fake.app_path = program.Text();
   }
-  void TearDown() override { platform::settings_overrides::Clear(); }
+  void TearDown() override {
+    platform::settings_overrides::Clear();
+    platform::Set_Settings_Folder({});
+  }
   void Apply(const std::vector<std::string>& arguments) {
-    platform::front_door::Reading reading = platform::front_door::Read_Arguments(arguments, nullptr);
-    ASSERT_EQ(reading.outcome, platform::front_door::Reading::Run) << reading.error;
-    platform::front_door::Apply_Settings(reading.run, Settings_File());
+    front_door::Reading reading = front_door::Read_Arguments(arguments, nullptr);
+    ASSERT_EQ(reading.outcome, front_door::Reading::Run) << reading.error;
+    front_door::Apply_Settings(reading.run, Settings_File());
   }
   Temp_Folder program, pictures;
 };
@@ -63,6 +67,19 @@ TEST_F(Run_Settings, Without_Switches_The_File_Alone_Counts) {
   Load_Settings();
   EXPECT_EQ(Vortan_B.North_Speed, 40);
   EXPECT_EQ(Vortan_B.Pic_Change, 0);
+}
+
+// The entry hands the settings folder down (an installed program's is the user's own): the file
+// there is read, the run's switches stand in for its keys, and the one beside the program is not.
+TEST_F(Run_Settings, The_File_Is_Read_In_The_Settings_Folder_Handed_Down) {
+  Temp_Folder own;
+  own.Write("Vortan.ini", "[Section]\r\n\x96\x6B\x8F\xE3\x82\xB7\x82\xE9\x91\xAC\x82\xB3= 40\r\n");
+  program.Write("Vortan.ini", "[Section]\r\n\x96\x6B\x8F\xE3\x82\xB7\x82\xE9\x91\xAC\x82\xB3= 70\r\n");
+  platform::Set_Settings_Folder(own.Text());
+  Apply({"--fit"});
+  Load_Settings();
+  EXPECT_EQ(Vortan_B.North_Speed, 40);
+  EXPECT_EQ(Vortan_B.Pic_Size, 1);
 }
 
 }  // namespace

@@ -1,19 +1,17 @@
-// Where Vortan.ini lives: the choice between the program's folder and the user's own, and
-// the user's folder made before the first save.
+// Where Vortan.ini lives: the choice between the program's folder and the user's own.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cstdlib>
 #include <string>
-#include "platform/linux/system/settings_folder.h"
-#include "platform/profile.h"
+#include "app/settings_folder.h"
 #include "support/temp_folder.h"
 
 namespace vortan::testing {
 namespace {
 
-namespace folder = platform::settings_folder;
+namespace folder = settings_folder;
 
 TEST(Settings_Folder, Choice) {
   struct Case {
@@ -79,34 +77,6 @@ TEST(Settings_Folder, Facts_Of_This_Machine) {
   std::string locked = program.Folder("locked");
   chmod(locked.c_str(), 0555);
   EXPECT_EQ(Run_Unprivileged([&] { return folder::Look_Up(locked).program_folder_writable ? 1 : 0; }), 0);
-}
-
-TEST(Settings_Folder, The_Users_Folder_Is_Made_For_The_First_Save_Only) {
-  Temp_Folder config;
-  std::string saved = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
-  std::string base = config.Path_Of("deep/conf");
-  setenv("XDG_CONFIG_HOME", base.c_str(), 1);
-  // Another file is its writer's business: nothing is made for it.
-  EXPECT_TRUE(folder::Prepare_For_Writing(config.Path_Of("other/Vortan.ini")));
-  struct stat info;
-  EXPECT_NE(stat(config.Path_Of("other").c_str(), &info), 0);
-  EXPECT_NE(stat(base.c_str(), &info), 0);
-
-  // The first save makes the folder.
-  std::string file = base + "/vortan/Vortan.ini";
-  EXPECT_NE(platform::WritePrivateProfileStringA(u"Section", u"Key", u"1", platform::From_Utf8(file)), 0);
-  EXPECT_TRUE(folder::Prepare_For_Writing(file));
-  ASSERT_EQ(stat((base + "/vortan").c_str(), &info), 0);
-  EXPECT_TRUE(S_ISDIR(info.st_mode));
-  EXPECT_EQ(info.st_mode & 0777, 0700u);
-  EXPECT_TRUE(folder::Prepare_For_Writing(base + "/vortan/Vortan.ini"));  // there already
-
-  // A file where the folder should be: the folder cannot be made.
-  std::string blocked = config.Write("blocked");
-  setenv("XDG_CONFIG_HOME", blocked.c_str(), 1);
-  EXPECT_FALSE(folder::Prepare_For_Writing(blocked + "/vortan/Vortan.ini"));
-  if (saved.empty()) unsetenv("XDG_CONFIG_HOME");
-  else setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
 
 }  // namespace

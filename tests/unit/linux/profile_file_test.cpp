@@ -1,5 +1,6 @@
 // The profile file services: code page 932, the reading rules, edits that keep every other
-// line, refusals that leave the file alone, and replacement that is never seen half done.
+// line, refusals that leave the file alone, replacement that is never seen half done, and the
+// settings folder that the first save makes.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include "support/temp_folder.h"
 #include "platform/codepage.h"
+#include "platform/linux/system/profile_store.h"
 #include "platform/profile.h"
 
 using namespace platform;
@@ -363,4 +365,32 @@ TEST(Profile_Write, LinksOthersCouldHavePlantedAreNotFollowed) {
   folder.Write("shared/Vortan.ini", "[s]\r\nk=old\r\n");
   EXPECT_NE(WritePrivateProfileStringA(u"s", u"k", u"new", folder.Text_Of("shared/Vortan.ini")), 0);
   EXPECT_EQ(folder.Read("shared/Vortan.ini"), "[s]\r\nk=new\r\n");
+}
+
+// The settings folder the program's entry named is made, private to the user, by the first
+// save of a file in it: an installed program's per-user folder does not exist at first.
+TEST(Profile_Write, SettingsFolderIsMadeForTheFirstSaveOnly) {
+  Temp_Folder config;
+  std::string base = config.Path_Of("deep/conf");
+  linux_system::Make_Folder_On_First_Save(base + "/vortan");
+  // Another file is its writer's business: nothing is made for it.
+  EXPECT_TRUE(linux_system::Prepare_For_Writing(config.Path_Of("other/Vortan.ini")));
+  struct stat info;
+  EXPECT_NE(stat(config.Path_Of("other").c_str(), &info), 0);
+  EXPECT_NE(stat(base.c_str(), &info), 0);
+
+  // The first save makes the folder.
+  std::string file = base + "/vortan/Vortan.ini";
+  EXPECT_NE(WritePrivateProfileStringA(u"Section", u"Key", u"1", From_Utf8(file)), 0);
+  EXPECT_TRUE(linux_system::Prepare_For_Writing(file));
+  ASSERT_EQ(stat((base + "/vortan").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+  EXPECT_EQ(info.st_mode & 0777, 0700u);
+  EXPECT_TRUE(linux_system::Prepare_For_Writing(base + "/vortan/Vortan.ini"));  // there already
+
+  // A file where the folder should be: the folder cannot be made.
+  std::string blocked = config.Write("blocked");
+  linux_system::Make_Folder_On_First_Save(blocked + "/vortan");
+  EXPECT_FALSE(linux_system::Prepare_For_Writing(blocked + "/vortan/Vortan.ini"));
+  linux_system::Make_Folder_On_First_Save("");
 }

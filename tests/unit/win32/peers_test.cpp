@@ -9,7 +9,8 @@
 #include <string>
 #include "platform/controls.h"
 #include "platform/pictures.h"
-#include "platform/win32/display/controls.h"
+#include "platform/common/input_queue.h"
+#include "platform/win32/display/peers.h"
 #include "support/fake_program.h"
 #ifndef UNICODE
 #define UNICODE
@@ -19,7 +20,7 @@
 namespace vortan::testing {
 namespace {
 
-using platform::win32_display::Win32_Controls;
+using platform::win32_display::Win32_Peers;
 
 struct Panel : platform::Form {
   Panel() : Form(u"panel") {
@@ -42,7 +43,7 @@ struct Panel : platform::Form {
   int clicks = 0, combo_changes = 0, bar_changes = 0;
 };
 
-class Win32_Controls_Test : public Fake_Program {
+class Win32_Peers_Test : public Fake_Program {
  protected:
   void SetUp() override {
     Fake_Program::SetUp();
@@ -50,11 +51,11 @@ class Win32_Controls_Test : public Fake_Program {
     ASSERT_NE(window, nullptr) << "the child windows need the Wine session's display";
     for (const char16_t* item : {u"b", u"a", u"c"}) panel.list.Add_Item(item);
     for (const char16_t* item : {u"", u"1", u"2", u"3"}) panel.combo.Add_Item(item);
-    controls.Create_Peers(panel, window);
+    peers.Create_Peers(panel, window);
     EnumChildWindows(window, Note_Child, reinterpret_cast<LPARAM>(&children));
   }
   void TearDown() override {
-    controls.Forget(panel);
+    peers.Forget(panel);
     if (window) DestroyWindow(window);
   }
   static BOOL CALLBACK Note_Child(::HWND child, LPARAM children) {
@@ -66,7 +67,7 @@ class Win32_Controls_Test : public Fake_Program {
   ::HWND Child(const wchar_t* kind) { return children[kind]; }
   bool Send(unsigned message, uintptr_t wparam, ::HWND from) {
     intptr_t result = 0;
-    return controls.Handle_Message(window, message, wparam, intptr_t(from), result);
+    return peers.Handle_Message(window, message, wparam, intptr_t(from), result);
   }
   std::wstring List_Text(int row) {
     wchar_t text[64] = {};
@@ -75,17 +76,18 @@ class Win32_Controls_Test : public Fake_Program {
   }
   int Scroll(WORD code) {
     EXPECT_TRUE(Send(WM_HSCROLL, MAKEWPARAM(code, 0), Child(L"scrollbar")));
-    controls.Deliver_Pending();
+    input.Deliver_All();
     return panel.bar.Value();
   }
 
-  Win32_Controls controls{[] {}};
+  platform::Input_Queue input;
+  Win32_Peers peers{input};
   Panel panel;
   ::HWND window = nullptr;
   std::map<std::wstring, ::HWND> children;
 };
 
-TEST_F(Win32_Controls_Test, EachControlHasItsChildWindowWithTheLayersState) {
+TEST_F(Win32_Peers_Test, EachControlHasItsChildWindowWithTheLayersState) {
   ASSERT_TRUE(Child(L"listbox") && Child(L"combobox") && Child(L"scrollbar") && Child(L"vortan_label"));
   EXPECT_EQ(List_Text(0), L"a");
   EXPECT_EQ(List_Text(2), L"c");
@@ -99,34 +101,34 @@ TEST_F(Win32_Controls_Test, EachControlHasItsChildWindowWithTheLayersState) {
   EXPECT_EQ(place.right - place.left, 116);
 }
 
-TEST_F(Win32_Controls_Test, WhatTheUserDoesWaitsForThePumpAndArrivesOnce) {
+TEST_F(Win32_Peers_Test, WhatTheUserDoesWaitsForThePumpAndArrivesOnce) {
   SendMessageW(Child(L"listbox"), LB_SETCURSEL, 2, 0);
   EXPECT_TRUE(Send(WM_COMMAND, MAKEWPARAM(0, LBN_SELCHANGE), Child(L"listbox")));
   SetWindowTextW(Child(L"combobox"), L"12");
   EXPECT_TRUE(Send(WM_COMMAND, MAKEWPARAM(0, CBN_EDITCHANGE), Child(L"combobox")));
-  EXPECT_TRUE(controls.Has_Pending());
+  EXPECT_TRUE(input.Waiting());
   EXPECT_EQ(panel.list.List_Index(), -1);
   EXPECT_EQ(panel.combo.Get_Text(), u"");
-  controls.Deliver_Pending();
-  EXPECT_FALSE(controls.Has_Pending());
+  input.Deliver_All();
+  EXPECT_FALSE(input.Waiting());
   EXPECT_EQ(panel.list.List_Index(), 2);
   EXPECT_EQ(panel.clicks, 1);
   EXPECT_EQ(panel.combo.Get_Text(), u"12");
   // An entry picked from the drop-down list counts, before the edit field shows it.
   SendMessageW(Child(L"combobox"), CB_SETCURSEL, 3, 0);
   EXPECT_TRUE(Send(WM_COMMAND, MAKEWPARAM(0, CBN_SELCHANGE), Child(L"combobox")));
-  controls.Deliver_Pending();
+  input.Deliver_All();
   EXPECT_EQ(panel.combo.Get_Text(), u"3");
   EXPECT_EQ(panel.combo_changes, 2);
   // What waits for a form that goes away never arrives.
   SendMessageW(Child(L"listbox"), LB_SETCURSEL, 0, 0);
   Send(WM_COMMAND, MAKEWPARAM(0, LBN_SELCHANGE), Child(L"listbox"));
-  controls.Forget(panel);
-  controls.Deliver_Pending();
+  peers.Forget(panel);
+  input.Deliver_All();
   EXPECT_EQ(panel.clicks, 1);
 }
 
-TEST_F(Win32_Controls_Test, ScrollBarStepsByItsChangesWithinItsRange) {
+TEST_F(Win32_Peers_Test, ScrollBarStepsByItsChangesWithinItsRange) {
   struct Step {
     WORD code;
     int value, changes;
@@ -143,31 +145,31 @@ TEST_F(Win32_Controls_Test, ScrollBarStepsByItsChangesWithinItsRange) {
   }
 }
 
-TEST_F(Win32_Controls_Test, WhatTheProgramSetsReachesTheChildWindows) {
+TEST_F(Win32_Peers_Test, WhatTheProgramSetsReachesTheChildWindows) {
   panel.list.Add_Item(u"B2");
-  controls.Changed(panel.list, platform::Peer_Item_Added);
+  peers.Control_Changed(panel.list, platform::Peer_Item_Added);
   EXPECT_EQ(List_Text(2), L"B2");  // the sorted place the layer gave it
   panel.list.Set_List_Index(1);
-  controls.Changed(panel.list, platform::Peer_Value);
+  peers.Control_Changed(panel.list, platform::Peer_Value);
   EXPECT_EQ(SendMessageW(Child(L"listbox"), LB_GETCURSEL, 0, 0), 1);
   panel.list.Set_List_Index(-1);
-  controls.Changed(panel.list, platform::Peer_Value);
+  peers.Control_Changed(panel.list, platform::Peer_Value);
   EXPECT_EQ(SendMessageW(Child(L"listbox"), LB_GETCURSEL, 0, 0), LB_ERR);
   panel.combo.Set_Text(u"7");
-  controls.Changed(panel.combo, platform::Peer_Text);
+  peers.Control_Changed(panel.combo, platform::Peer_Text);
   wchar_t text[16] = {};
   GetWindowTextW(Child(L"combobox"), text, 16);
   EXPECT_STREQ(text, L"7");
   panel.combo.Set_Enabled(false);
-  controls.Changed(panel.combo, platform::Peer_State);
+  peers.Control_Changed(panel.combo, platform::Peer_State);
   EXPECT_FALSE(IsWindowEnabled(Child(L"combobox")));
   panel.bar.Set_Value(60);
-  controls.Changed(panel.bar, platform::Peer_Value);
+  peers.Control_Changed(panel.bar, platform::Peer_Value);
   EXPECT_EQ(GetScrollPos(Child(L"scrollbar"), SB_CTL), 60);
-  EXPECT_FALSE(controls.Has_Pending());  // the program's own changes are no user input
+  EXPECT_FALSE(input.Waiting());  // the program's own changes are no user input
 }
 
-TEST_F(Win32_Controls_Test, PointerOverAControlIsTheOneItAsksFor) {
+TEST_F(Win32_Peers_Test, PointerOverAControlIsTheOneItAsksFor) {
   platform::Surface hand(8, 8, 0x000000);
   std::vector<unsigned char> opaque(64, 255);
   std::string path = (std::filesystem::temp_directory_path() / "vortan_pointer_test.png").string();
@@ -183,7 +185,7 @@ TEST_F(Win32_Controls_Test, PointerOverAControlIsTheOneItAsksFor) {
   auto pointer_over = [&](const wchar_t* kind) {
     intptr_t result = 0;
     SetCursor(nullptr);
-    bool handled = controls.Handle_Message(window, WM_SETCURSOR, WPARAM(Child(kind)),
+    bool handled = peers.Handle_Message(window, WM_SETCURSOR, WPARAM(Child(kind)),
                                            MAKELPARAM(HTCLIENT, WM_MOUSEMOVE), result);
     return handled && result ? GetCursor() : nullptr;
   };
@@ -196,9 +198,9 @@ TEST_F(Win32_Controls_Test, PointerOverAControlIsTheOneItAsksFor) {
   if (info.hbmMask) DeleteObject(info.hbmMask);
   if (info.hbmColor) DeleteObject(info.hbmColor);
   EXPECT_EQ(pointer_over(L"combobox"), nullptr);  // its own pointer, the system's
-  controls.Set_Screen_Pointer(platform::Pointer_Hourglass);
+  peers.Set_Screen_Pointer(platform::Pointer_Hourglass);
   EXPECT_EQ(pointer_over(L"combobox"), LoadCursorW(nullptr, IDC_WAIT));
-  controls.Set_Screen_Pointer(platform::Pointer_Default);
+  peers.Set_Screen_Pointer(platform::Pointer_Default);
   EXPECT_EQ(pointer_over(L"combobox"), nullptr);
 }
 

@@ -64,20 +64,8 @@ void Fake_Backend::Process_Events() {
     (event.after_call.empty() && event.at_pump <= pumps ? due : later).push_back(event);
   input = std::move(later);
   if (!target) return;
-  for (const auto& event : due) {
-    switch (event.kind) {
-      case Scripted_Input::Key_Down: target->Deliver_Key_Down(event.code_or_button, event.shift); break;
-      case Scripted_Input::Mouse_Down:
-        target->Deliver_Mouse_Down(event.code_or_button, event.shift, event.x, event.y);
-        break;
-      case Scripted_Input::Mouse_Move:
-        target->Deliver_Mouse_Move(0, event.shift, event.x, event.y);
-        break;
-      case Scripted_Input::Mouse_Up:
-        target->Deliver_Mouse_Up(event.code_or_button, event.shift, event.x, event.y);
-        break;
-    }
-  }
+  for (const auto& event : due)
+    Deliver({target, event.kind, event.code_or_button, event.shift, event.x, event.y});
 }
 
 void Fake_Backend::Wait_For_Events(int timeout_ms) { clock_ns += uint64_t(timeout_ms) * 1000000ull; }

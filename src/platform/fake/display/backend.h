@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "platform/common/input_queue.h"
 #include "platform/port/backend.h"
 
 namespace platform::fake {
@@ -14,7 +15,7 @@ namespace platform::fake {
 struct Program_Ended {};
 
 struct Scripted_Input {
-  enum Kind { Key_Down, Mouse_Down, Mouse_Move, Mouse_Up } kind;
+  Input_Event::Kind kind;  // a key or the mouse
   int code_or_button = 0, shift = 0, x = 0, y = 0;
   long long at_pump = 0;  // delivered by the first Process_Events at or after this count
   // When set, at_pump counts from the first pump after this call was logged for the
@@ -23,7 +24,8 @@ struct Scripted_Input {
   long long after_count = 0;
 };
 
-class Fake_Backend : public Backend {
+// It is its own controls' peers and system dialogs: the tests read one object.
+class Fake_Backend : public Backend, public Control_Peers, public System_Dialogs {
  public:
   Fake_Backend();
 
@@ -41,22 +43,22 @@ class Fake_Backend : public Backend {
   bool record_blits = true;
   bool recording = true;  // off: no call is written down at all (benchmarks)
 
-  void Key_At(long long pump, int code) { input.push_back({Scripted_Input::Key_Down, code, 0, 0, 0, pump}); }
+  void Key_At(long long pump, int code) { input.push_back({Input_Event::Key_Down, code, 0, 0, 0, pump}); }
   void Key_After(const std::string& call, long long count, long long pumps_later, int code) {
-    input.push_back({Scripted_Input::Key_Down, code, 0, 0, 0, pumps_later, call, count});
+    input.push_back({Input_Event::Key_Down, code, 0, 0, 0, pumps_later, call, count});
   }
   void Click_At(long long pump, int button = Left_Button) {
-    input.push_back({Scripted_Input::Mouse_Down, button, 0, 10, 10, pump});
+    input.push_back({Input_Event::Mouse_Down, button, 0, 10, 10, pump});
   }
   void Move_At(long long pump, int x, int y) {
-    input.push_back({Scripted_Input::Mouse_Move, 0, 0, x, y, pump});
+    input.push_back({Input_Event::Mouse_Move, 0, 0, x, y, pump});
   }
   // A press and a release at client points of the form shown last.
   void Press_At(long long pump, int x, int y, int button = Left_Button) {
-    input.push_back({Scripted_Input::Mouse_Down, button, 0, x, y, pump});
+    input.push_back({Input_Event::Mouse_Down, button, 0, x, y, pump});
   }
   void Release_At(long long pump, int x, int y, int button = Left_Button) {
-    input.push_back({Scripted_Input::Mouse_Up, button, 0, x, y, pump});
+    input.push_back({Input_Event::Mouse_Up, button, 0, x, y, pump});
   }
 
   // Dialog script (controls.cpp): answers of the system's dialogs, consumed in order;
@@ -102,6 +104,8 @@ class Fake_Backend : public Backend {
   bool Verify_Password(HWND window, int& accepted) override;
   [[noreturn]] void End_Program() override { throw Program_Ended{}; }
   bool Recording() const override { return recording; }
+  Control_Peers& Peers() override { return *this; }
+  System_Dialogs& Dialogs() override { return *this; }
   bool Measure_Text(const Font& font, Text_View text, int& width, int& height) override;
   bool Cursor_Position(int& x, int& y) override;
   void Set_Screen_Pointer(int pointer) override { screen_pointer = pointer; }

@@ -1,19 +1,15 @@
 // The Linux display backend: one Qt widget per form shows the part of the layer's surface
-// under it; input is queued by the widgets and handed to the forms in the pumps. Dialog
-// forms get a frame drawn here; their text and value controls are Qt widgets (controls.cpp).
-// The full-screen saver is drawn by the X server (screen.cpp) in a bare Qt window that only
+// under it (windows.cpp); input is queued by the windows and handed to the forms in the
+// pumps. Dialog forms get a frame (frame.cpp); their text and value controls are Qt widgets
+// (peers.cpp). The full-screen saver is drawn by the X server (screen.cpp) in a bare Qt window that only
 // takes input, or, in hack mode, in another program's window.
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCursor>
 #include <QIcon>
 #include <QPixmap>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
@@ -24,118 +20,35 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
-#include <iterator>
 #include <map>
 #include <thread>
 #include <unistd.h>
-#include "platform/linux/system/backend_choice.h"
-#include "platform/linux/front_door.h"
 #include "backend.h"
-#include "controls.h"
-#include "platform/linux/system/settings_folder.h"
+#include "platform/linux/system/program_copies.h"
 #include "desktop.h"
 #include "desktop_picture.h"
 #include "display_check.h"
 #include "monitors.h"
 #include "screen.h"
+#include "fonts.h"
+#include "peers.h"
+#include "system_dialogs.h"
+#include "windows.h"
+#include "platform/common/input_queue.h"
 
 namespace platform::linux_display {
 namespace {
 
-struct Input_Event {
-  Form* form;
-  enum Kind { Key_Down, Mouse_Down, Mouse_Move, Mouse_Up, Close } kind;
-  int code, shift, x, y;
-};
-
-int Shift_State(Qt::KeyboardModifiers m) {
-  return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
-
-int Button_Of(Qt::MouseButton button) {
-  switch (button) {
-    case Qt::LeftButton: return Left_Button;
-    case Qt::RightButton: return Right_Button;
-    case Qt::MiddleButton: return Middle_Button;
-    default: return 0;
-  }
-}
-
-// The key codes the program's handlers know, from Qt's keys.
-int Key_Code_Of(const QKeyEvent& event) {
-  int key = event.key();
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-  if (key >= Qt::Key_0 && key <= Qt::Key_9) return '0' + (key - Qt::Key_0);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-  static const std::map<int, int> codes = {
-      {Qt::Key_Backspace, 8}, {Qt::Key_Tab, 9},     {Qt::Key_Return, 13},  {Qt::Key_Enter, 13},
-      {Qt::Key_Shift, 16},    {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},     {Qt::Key_Pause, 19},
-      {Qt::Key_Escape, 27},   {Qt::Key_Space, 32},  {Qt::Key_PageUp, 33},  {Qt::Key_PageDown, 34},
-      {Qt::Key_End, 35},      {Qt::Key_Home, 36},   {Qt::Key_Left, 37},    {Qt::Key_Up, 38},
-      {Qt::Key_Right, 39},    {Qt::Key_Down, 40},   {Qt::Key_Insert, 45},  {Qt::Key_Delete, 46},
-      {Qt::Key_Meta, 91},     {Qt::Key_Super_L, 91}, {Qt::Key_Super_R, 92}, {Qt::Key_Menu, 93}};
-  auto it = codes.find(key);
-  return it != codes.end() ? it->second : 255;  // a key the program has no name for
-}
-
-class Qt_Backend;
-
-// The native window of one form.
-class Form_Window : public QWidget {
- public:
-  Form_Window(Qt_Backend& backend, Form& form) : backend_(backend), form_(form) {
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::StrongFocus);
-  }
-  Form& Layer_Form() { return form_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
-  Qt_Backend& backend_;
-  Form& form_;
-  // The dialog frame's own mouse work: dragging by the caption, the close box.
-  bool dragging_ = false, close_pressed_ = false, frame_press_ = false;
-  QPoint drag_offset_;
-};
-
-// The full-screen saver's window: Qt gives it its place and its input; it paints nothing,
-// the X server draws in it.
-class Saver_Window : public QWindow {
- public:
-  Saver_Window(Qt_Backend& backend, Form& form) : backend_(backend), form_(form) {}
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  void Queue_Mouse(int kind, QMouseEvent* event);
-  Qt_Backend& backend_;
-  Form& form_;
-};
-
 class Qt_Backend : public Backend {
  public:
   Qt_Backend(int argc, char** argv, const Start_Options& options)
-      : argc_(argc), argv_(argv), hack_mode_(options.hack_mode) {
+      : argc_(argc), argv_(argv), hack_mode_(options.hack_mode), saver_role_(options.saver) {
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     wait_timer_ = std::make_unique<QTimer>();
     wait_timer_->setTimerType(Qt::PreciseTimer);
     wait_timer_->setSingleShot(true);
-    controls_.Install_Font_Substitutes();
+    Install_Font_Substitutes();
     std::string problem;
     if (hack_mode_) {
       target_ = options.window ? options.window : desktop_.Root();
@@ -149,20 +62,6 @@ class Qt_Backend : public Backend {
     if (!problem.empty()) Fail(problem);
   }
 
-  void Queue(const Input_Event& event) {
-    input_.push_back(event);
-    // Moves come in floods and end nothing by themselves: only a press cuts a sleep short.
-    bool wakes = event.kind != Input_Event::Mouse_Move || !sleeping_for_press_;
-    if (wakes && waiting_) woken_ = true;
-  }
-  Qt_Controls& Controls() { return controls_; }
-  bool Input_Waiting() const { return !input_.empty() || controls_.Has_Pending(); }
-  bool Press_Waiting() const {
-    return controls_.Has_Pending() ||
-           std::any_of(input_.begin(), input_.end(),
-                       [](const Input_Event& e) { return e.kind != Input_Event::Mouse_Move; });
-  }
-
   // Runtime.
   Text Command_Line() override {
     if (hack_mode_) return u"/s";  // inside a daemon's window the saver is what runs
@@ -173,8 +72,7 @@ class Qt_Backend : public Backend {
     }
     return From_Utf8(line);
   }
-  // The system's code takes the program's folder as the settings file's folder.
-  Text App_Path() override { return From_Utf8(settings_folder::Settings_Folder()); }
+  Text App_Path() override { return From_Utf8(linux_system::Program_Folder()); }
   QScreen* Primary() { return QGuiApplication::primaryScreen(); }
   // Device pixels of the primary monitor, or of the window hack mode draws in, for the
   // saver; the other roles lay out their windows in Qt's pixels, which follow the scale factor.
@@ -186,9 +84,8 @@ class Qt_Backend : public Backend {
     if (!monitor_.Empty() && Saver_Role()) return monitor_.Height();
     return Primary() ? Primary()->geometry().height() : 768;
   }
-  // The saver runs in hack mode, and for an empty command line or one whose second
-  // character is an "S", as the program's roles read it.
-  bool Saver_Role() { return hack_mode_ || linux_system::Is_Saver_Line(Command_Line()); }
+  // The saver runs in hack mode, and for the saver's command lines: the entry read the role.
+  bool Saver_Role() const { return saver_role_; }
   double Twips_Per_Pixel() override {
     double dpi = Primary() ? Primary()->logicalDotsPerInch() : 96;
     return 1440.0 / (dpi > 0 ? dpi : 96);
@@ -207,7 +104,7 @@ class Qt_Backend : public Backend {
   void Sleep_Until_Press(uint64_t t) override {
     // Qt reads X events on its own thread; waiting in an event loop lets a press cut the wait.
     sleeping_for_press_ = true;
-    while (!Press_Waiting()) {
+    while (!input_.Press_Waiting()) {
       uint64_t now = Clock_Ns();
       if (now >= t) break;
       if (t - now < 1000000) {
@@ -245,7 +142,7 @@ class Qt_Backend : public Backend {
     bool full_screen = area.left == 0 && area.top == 0 && area.Width() == Screen_Width() &&
                        area.Height() == Screen_Height();
     if (full_screen && !drawn_form_ && (hack_mode_ || screen_.Usable())) return Create_Drawn_Window(form);
-    auto window = std::make_unique<Form_Window>(*this, form);
+    auto window = std::make_unique<Form_Window>(input_, peers_, form);
     // The flags must be set before the native window exists: changing them makes a new one.
     if (full_screen)
       window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -263,7 +160,7 @@ class Qt_Backend : public Backend {
       window->setWindowIcon(QIcon(QPixmap::fromImage(image.copy())));
     }
     HWND id = HWND(window->winId());
-    controls_.Create_Peers(form, *window);
+    peers_.Create_Peers(form, *window);
     windows_[&form] = std::move(window);
     return id;
   }
@@ -303,7 +200,7 @@ class Qt_Backend : public Backend {
     }
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
-    controls_.Forget(form);
+    peers_.Forget(form);
     it->second->hide();
     it->second->deleteLater();
     deletes_posted_ = true;
@@ -371,48 +268,21 @@ class Qt_Backend : public Backend {
     Retry_Grabs();
     Watch_Hosts();
     Watch_Drawn_Window();
-    while (!input_.empty()) {
-      Input_Event event = input_.front();
-      input_.pop_front();
-      switch (event.kind) {
-        case Input_Event::Key_Down: event.form->Deliver_Key_Down(event.code, event.shift); break;
-        case Input_Event::Mouse_Down: event.form->Deliver_Mouse_Down(event.code, event.shift, event.x, event.y); break;
-        case Input_Event::Mouse_Move: event.form->Deliver_Mouse_Move(event.code, event.shift, event.x, event.y); break;
-        case Input_Event::Mouse_Up: event.form->Deliver_Mouse_Up(event.code, event.shift, event.x, event.y); break;
-        case Input_Event::Close: event.form->Deliver_Close(); break;
-      }
-    }
-    controls_.Deliver_Pending();
+    input_.Deliver_All();
   }
   void Wait_For_Events(int timeout_ms) override {
-    if (!Input_Waiting()) Wait_In_Loop(timeout_ms);
+    if (!input_.Waiting()) Wait_In_Loop(timeout_ms);
   }
 
-  // Controls, pointers and the system's dialogs.
-  void Control_Changed(Control& control, int what) override { controls_.Changed(control, what); }
-  bool Measure_Text(const Font& font, Text_View text, int& width, int& height) override {
-    return controls_.Measure(font, text, width, height);
-  }
+  // The controls' widgets, the system's dialogs, the pointer.
+  Control_Peers& Peers() override { return peers_; }
+  System_Dialogs& Dialogs() override { return dialogs_; }
   bool Cursor_Position(int& x, int& y) override {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
     QPoint at = QCursor::pos();
     x = at.x(), y = at.y();
     return true;
   }
-  void Set_Screen_Pointer(int pointer) override { controls_.Set_Screen_Pointer(pointer); }
-  void Animate_Caption(const Rect& from, const Rect& to) override { controls_.Animate_Caption(from, to); }
-  QWidget* Owner_Window(Form* owner) { return owner ? Window_Of(*owner) : nullptr; }
-  int Message_Box(Form* owner, Text_View prompt, Text_View title, int buttons) override {
-    return controls_.Message_Box(Owner_Window(owner), prompt, title, buttons);
-  }
-  bool Browse_For_Folder(Form* owner, Text_View title, Text& path) override {
-    return controls_.Browse_For_Folder(Owner_Window(owner), title, path);
-  }
-  bool Open_File_Name(Form* owner, Text_View title, const std::vector<File_Filter>& filters,
-                      Text& path) override {
-    return controls_.Open_File_Name(Owner_Window(owner), title, filters, path);
-  }
-  bool Open_Address(Text_View address) override { return controls_.Open_Address(address); }
 
   // A daemon runs one copy per monitor: in hack mode no copy refuses to run beside another.
   HWND Find_Window(Text_View title) override {
@@ -436,7 +306,7 @@ class Qt_Backend : public Backend {
     drawn_form_ = &form;
     drawn_window_ = target_;  // hack mode: watched from the start
     if (hack_mode_) return HWND(drawn_window_);
-    saver_window_ = std::make_unique<Saver_Window>(*this, form);
+    saver_window_ = std::make_unique<Saver_Window>(input_, form);
     saver_window_->setFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                             Qt::X11BypassWindowManagerHint);
     saver_window_->setTitle(QString::fromStdString(To_Utf8(form.Caption())));
@@ -474,7 +344,7 @@ class Qt_Backend : public Backend {
     if (events.resized && hack_mode_) Start_Over();
     if (events.exposed) drawn_form_->Invalidate_All();  // a repaint, as the runtime makes one
   }
-  [[noreturn]] void Start_Over() { front_door::Start_Again(); }
+  [[noreturn]] void Start_Over() { linux_system::Start_Again(); }
   // Hack mode draws in the part of the window inside its screen: a window far larger than
   // the screen costs no more than the screen.
   void See_Target() {
@@ -561,6 +431,7 @@ class Qt_Backend : public Backend {
   int argc_;
   char** argv_;
   bool hack_mode_ = false;
+  bool saver_role_ = false;
   static constexpr int Largest_Side = 16384;
   static constexpr int64_t Largest_Area = int64_t(1) << 25;  // an 8K monitor's 7680x4320 fits
   unsigned long target_ = 0;  // hack mode: the window we draw in
@@ -576,7 +447,6 @@ class Qt_Backend : public Backend {
   bool pending_saver_grab_ = false;
   std::map<Form*, std::unique_ptr<Form_Window>> windows_;
   std::map<Form*, unsigned long> embedded_parents_;
-  std::deque<Input_Event> input_;
   std::unique_ptr<QTimer> wait_timer_;
   bool waiting_ = false, woken_ = false;
   bool deletes_posted_ = false;
@@ -584,107 +454,13 @@ class Qt_Backend : public Backend {
   bool sleeping_for_press_ = false;
   Form_Window* pending_grab_ = nullptr;
   uint64_t next_host_check_ = 0;
-  Qt_Controls controls_{[this] {
-    if (waiting_) woken_ = true;
+  // Moves come in floods and end nothing by themselves: only a press cuts a sleep short.
+  Input_Queue input_{[this](bool press) {
+    if ((press || !sleeping_for_press_) && waiting_) woken_ = true;
   }};
+  Qt_Peers peers_{input_};
+  Qt_System_Dialogs dialogs_{[this](Form* owner) -> QWidget* { return owner ? Window_Of(*owner) : nullptr; }};
 };
-
-void Saver_Window::keyPressEvent(QKeyEvent* event) {
-  backend_.Queue({&form_, Input_Event::Key_Down, Key_Code_Of(*event), Shift_State(event->modifiers()), 0, 0});
-}
-
-// Qt's pixels to the device pixels the saver draws in.
-void Saver_Window::Queue_Mouse(int kind, QMouseEvent* event) {
-  QPointF at = event->position() * devicePixelRatio();
-  backend_.Queue({&form_, Input_Event::Kind(kind), Button_Of(event->button()),
-                  Shift_State(event->modifiers()), int(at.x()), int(at.y())});
-}
-void Saver_Window::mousePressEvent(QMouseEvent* event) { Queue_Mouse(Input_Event::Mouse_Down, event); }
-void Saver_Window::mouseMoveEvent(QMouseEvent* event) { Queue_Mouse(Input_Event::Mouse_Move, event); }
-void Saver_Window::mouseReleaseEvent(QMouseEvent* event) { Queue_Mouse(Input_Event::Mouse_Up, event); }
-
-void Form_Window::paintEvent(QPaintEvent* event) {
-  Surface& surface = form_.Target();
-  Rect area = form_.Screen_Area();
-  int dx = form_.Embedded() ? 0 : area.left, dy = form_.Embedded() ? 0 : area.top;
-  QImage view(reinterpret_cast<const uchar*>(surface.Data()), surface.Width(), surface.Height(),
-              surface.Width() * 4, QImage::Format_RGB32);
-  QPainter painter(this);
-  for (const QRect& target : event->region()) painter.drawImage(target, view, target.translated(dx, dy));
-  if (devicePixelRatioF() > 1) {
-    painter.setClipRegion(event->region());
-    Qt_Controls::Paint_Sharp_Artwork(painter, form_);
-  }
-  if (form_.Dialog_Frame()) {
-    QRect client(form_.Client_Left(), form_.Client_Top(), form_.Client_Width(), form_.Client_Height());
-    painter.setClipRegion(QRegion(rect()).subtracted(client));
-    Qt_Controls::Paint_Frame(painter, form_, close_pressed_);
-  }
-}
-
-void Form_Window::keyPressEvent(QKeyEvent* event) {
-  backend_.Queue({&form_, Input_Event::Key_Down, Key_Code_Of(*event), Shift_State(event->modifiers()), 0, 0});
-}
-
-void Form_Window::mousePressEvent(QMouseEvent* event) {
-  QPoint at = event->position().toPoint();
-  frame_press_ = false;
-  switch (Qt_Controls::Frame_Hit(form_, at)) {
-    case Qt_Controls::Frame_Client: break;
-    case Qt_Controls::Frame_Close:
-      frame_press_ = true;
-      close_pressed_ = event->button() == Qt::LeftButton;
-      update();
-      return;
-    case Qt_Controls::Frame_Caption:
-      frame_press_ = true;
-      // A window manager moves the window itself; without one the window follows the drag.
-      if (event->button() == Qt::LeftButton && !windowHandle()->startSystemMove()) {
-        dragging_ = true;
-        drag_offset_ = event->globalPosition().toPoint() - pos();
-      }
-      return;
-    case Qt_Controls::Frame_Border: frame_press_ = true; return;
-  }
-  backend_.Queue({&form_, Input_Event::Mouse_Down, Button_Of(event->button()),
-                  Shift_State(event->modifiers()), at.x() - form_.Client_Left(), at.y() - form_.Client_Top()});
-}
-
-void Form_Window::mouseMoveEvent(QMouseEvent* event) {
-  QPoint at = event->position().toPoint();
-  if (dragging_) {
-    move(event->globalPosition().toPoint() - drag_offset_);
-    return;
-  }
-  if (frame_press_) return;
-  QPoint client = at - QPoint(form_.Client_Left(), form_.Client_Top());
-  if (form_.Dialog_Frame()) backend_.Controls().Update_Pointer(form_, *this, client);
-  backend_.Queue({&form_, Input_Event::Mouse_Move, Button_Of(event->button()),
-                  Shift_State(event->modifiers()), client.x(), client.y()});
-}
-
-void Form_Window::mouseReleaseEvent(QMouseEvent* event) {
-  QPoint at = event->position().toPoint();
-  if (frame_press_) {
-    bool close = close_pressed_ && Qt_Controls::Frame_Hit(form_, at) == Qt_Controls::Frame_Close;
-    frame_press_ = dragging_ = close_pressed_ = false;
-    update();
-    if (close) backend_.Queue({&form_, Input_Event::Close, 0, 0, 0, 0});
-    return;
-  }
-  backend_.Queue({&form_, Input_Event::Mouse_Up, Button_Of(event->button()),
-                  Shift_State(event->modifiers()), at.x() - form_.Client_Left(), at.y() - form_.Client_Top()});
-}
-
-void Form_Window::closeEvent(QCloseEvent* event) {
-  // The window manager's close of a dialog asks the form, which unloads in the next pump.
-  if (!form_.Dialog_Frame()) {
-    QWidget::closeEvent(event);
-    return;
-  }
-  event->ignore();
-  backend_.Queue({&form_, Input_Event::Close, 0, 0, 0, 0});
-}
 
 }  // namespace
 

@@ -5,10 +5,12 @@
 
 namespace platform::linux_display {
 
-// How the program shows itself: a window of its own, or hack mode inside another's.
+// How the program shows itself: a window of its own, or hack mode inside another's; and
+// which role runs, as the program's entry read it from the command line.
 struct Start_Options {
   bool hack_mode = false;     // XScreenSaver's conventions: draw into `window`
   unsigned long window = 0;   // the X window to draw in; 0 = the root window itself
+  bool saver = false;         // the saver's role (hack mode always): the screen in device pixels
 };
 
 // Starts the toolkit with the program's arguments; the backend lives for the whole run.

@@ -1,6 +1,6 @@
-// Profile files on POSIX file systems: read whole without blocking, versioned by inode,
-// size and change time, replaced through a temporary file in the same folder and a rename,
-// through links only where no other user could have planted them.
+// Profile files on POSIX file systems: read whole without blocking, versioned by inode, size
+// and change time, replaced through a temporary file beside it and a rename, through links only
+// where no other user could have planted them; the first save makes the settings folder.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <cctype>
 #include <cstring>
 #include "platform/port/profile_store.h"
-#include "settings_folder.h"
+#include "profile_store.h"
 
 namespace platform::profile_store {
 namespace {
@@ -124,6 +124,25 @@ void Take_Permissions(int fd, bool exists, const struct stat& old_info) {
   }
 }
 
+bool Is_Folder(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Makes `folder` and any missing folder above it.
+bool Make_Folders(const std::string& folder) {
+  if (Is_Folder(folder)) return true;
+  std::string parent = Split(folder).folder;
+  if (parent != folder && !Make_Folders(parent)) return false;
+  return mkdir(folder.c_str(), 0700) == 0 || (errno == EEXIST && Is_Folder(folder));
+}
+
+// The program's settings folder, as the program's entry named it.
+std::string& Settings_Folder() {
+  static std::string folder;
+  return folder;
+}
+
 }  // namespace
 
 Read_Status Read_File(const Text& path, std::string& bytes, File_Version& version) {
@@ -143,7 +162,7 @@ std::optional<File_Version> Version_Of(const Text& path) {
 }
 
 bool Replace_File(const Text& path, const std::string& bytes) {
-  if (!settings_folder::Prepare_For_Writing(To_Utf8(path))) return false;  // a first save
+  if (!linux_system::Prepare_For_Writing(To_Utf8(path))) return false;  // a first save
   std::optional<Place> place = Place_Of(path);
   if (!place) return false;
   std::string target = Join(*place);
@@ -184,3 +203,15 @@ void Clear_Leftovers(const Text& path) {
 }
 
 }  // namespace platform::profile_store
+
+namespace platform::linux_system {
+
+void Make_Folder_On_First_Save(std::string folder) { profile_store::Settings_Folder() = std::move(folder); }
+
+bool Prepare_For_Writing(const std::string& file) {
+  const std::string& own = profile_store::Settings_Folder();
+  if (own.empty() || profile_store::Split(file).folder != own) return true;
+  return profile_store::Make_Folders(own);
+}
+
+}  // namespace platform::linux_system

@@ -1,9 +1,13 @@
-// Starting a copy of this program: fork, the parent-death signal, nothing inherited, exec.
+// Starting this program again: a copy (fork, the parent-death signal, nothing inherited,
+// exec) or the process itself on its own command line.
 #include "program_copies.h"
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include "descriptors.h"
 
 namespace platform::linux_system {
@@ -15,6 +19,12 @@ std::string Program_File() {
   if (length <= 0) return {};
   path[length] = '\0';
   return path;
+}
+
+// The arguments this process was started with, each ending in '\0'.
+std::string Own_Command_Line() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -39,6 +49,25 @@ pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* 
     _exit(127);
   }
   return child;
+}
+
+void Start_Again() {
+  std::string line = Own_Command_Line();
+  line.push_back('\0');  // each argument ends in one; the last may have lost its own
+  std::vector<char*> arguments;
+  for (size_t at = 0; at + 1 < line.size(); at = line.find('\0', at) + 1) arguments.push_back(&line[at]);
+  arguments.push_back(nullptr);
+  std::fflush(nullptr);
+  Close_Others_On_Exec();
+  if (arguments.size() > 1) execv("/proc/self/exe", arguments.data());
+  _exit(0);
+}
+
+std::string Program_Folder() {
+  std::string file = Program_File();
+  size_t slash = file.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : file.substr(0, slash);
 }
 
 }  // namespace platform::linux_system

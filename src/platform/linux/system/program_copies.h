@@ -1,4 +1,5 @@
-// Copies of this program for other monitors or outputs: children that end with this process.
+// This program's own file started again: copies for other monitors or outputs, children that
+// end with this process, and the process itself replaced by a fresh start.
 #pragma once
 #include <sys/types.h>
 #include <string>
@@ -10,5 +11,13 @@ namespace platform::linux_system {
 // one is named, as a child that gets SIGTERM when this process ends. Its pid, or -1.
 pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* variable = nullptr,
                          const std::string& value = {});
+
+// Replaces this process with a fresh start of the program on the command line it was
+// started with; ends the process if that fails.
+[[noreturn]] void Start_Again();
+
+// The folder of the running program file (links followed), no trailing slash; "." when the
+// system does not tell.
+std::string Program_Folder();
 
 }  // namespace platform::linux_system

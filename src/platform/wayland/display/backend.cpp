@@ -7,8 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include "platform/linux/front_door.h"
-#include "platform/linux/system/settings_folder.h"
+#include "platform/linux/system/program_copies.h"
 #include "platform/linux/display/termination.h"
 #include "capture.h"
 #include "connection.h"
@@ -45,7 +44,7 @@ class Wayland_Backend : public Backend {
     for (int i = 1; i < argc_; ++i) line += (i > 1 ? " " : "") + std::string(argv_[i]);
     return From_Utf8(line);
   }
-  Text App_Path() override { return From_Utf8(settings_folder::Settings_Folder()); }
+  Text App_Path() override { return From_Utf8(linux_system::Program_Folder()); }
   int Screen_Width() override { return output_->width; }
   int Screen_Height() override { return output_->height; }
   double Twips_Per_Pixel() override { return 15; }
@@ -170,7 +169,7 @@ class Wayland_Backend : public Backend {
   [[noreturn]] void Own_Output_Gone() {
     if (copy_) Leave(Output_Gone_Status);
     copies_.End_All();
-    front_door::Start_Again();
+    linux_system::Start_Again();
   }
   [[noreturn]] void Connection_Lost() {
     std::fprintf(stderr, "vortan: the connection to the Wayland compositor broke\n");

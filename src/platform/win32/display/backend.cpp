@@ -1,11 +1,15 @@
 // The Windows display backend: one native window per form shows the part of the layer's
 // surface under it; window messages are queued here and handed to the forms in the pumps.
-// Dialog forms get the system's caption and frame; their controls are child windows.
+// Dialog forms get the system's caption and frame; their controls are child windows
+// (peers.cpp).
 #include "backend.h"
 #include "platform/common/scaled_view.h"
 #include "platform/common/session.h"
-#include "controls.h"
 #include "dpi.h"
+#include "keys.h"
+#include "peers.h"
+#include "system_dialogs.h"
+#include "platform/common/input_queue.h"
 #include "platform/win32/pictures/decode.h"
 #include "platform/win32/system/services.h"
 // Windows' headers after the layer's: their macros would otherwise rename its constants.
@@ -13,7 +17,6 @@
 #include <mmsystem.h>
 #include <algorithm>
 #include <cstdio>
-#include <deque>
 #include <map>
 
 namespace platform::win32_display {
@@ -24,33 +27,9 @@ constexpr wchar_t Owner_Class[] = L"Vortan_Owner";
 constexpr int Program_Icon = 1;  // the icon of the program's resources
 constexpr UINT_PTR Host_Watch_Timer = 1;
 
-struct Input_Event {
-  Form* form;
-  enum Kind { Key_Down, Mouse_Down, Mouse_Move, Mouse_Up, Close, Host_Gone } kind;
-  int code, shift, x, y;
-};
-
 const wchar_t* Wide(Text_View text, std::wstring& storage) {
   storage.assign(text.begin(), text.end());
   return storage.c_str();
-}
-
-int Shift_State() {
-  return (GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
-         (GetKeyState(VK_MENU) < 0 ? 4 : 0);
-}
-
-int Buttons_Of(WPARAM flags) {
-  return (flags & MK_LBUTTON ? Left_Button : 0) | (flags & MK_RBUTTON ? Right_Button : 0) |
-         (flags & MK_MBUTTON ? Middle_Button : 0);
-}
-
-int Button_Of(UINT message) {
-  switch (message) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONUP: return Left_Button;
-    case WM_RBUTTONDOWN: case WM_RBUTTONUP: return Right_Button;
-    default: return Middle_Button;
-  }
 }
 
 // Copies an area of a surface onto a device context: rows from the area's top, one call.
@@ -130,8 +109,7 @@ class Win32_Backend : public Backend {
     }
   }
   void Sleep_Until_Press(uint64_t t) override {
-    sleeping_for_press_ = true;
-    while (!Press_Waiting()) {
+    while (!input_.Press_Waiting()) {
       uint64_t now = Clock_Ns();
       if (now >= t) break;
       uint64_t ms = (t - now) / 1'000'000;
@@ -142,7 +120,6 @@ class Win32_Backend : public Backend {
       MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
       Dispatch_Messages();
     }
-    sleeping_for_press_ = false;
   }
 
   // The desktop as it is, read before the saver's window shows.
@@ -186,7 +163,7 @@ class Win32_Backend : public Backend {
       RECT place{area.left, area.top, area.right, area.bottom};
       window->scale.dpi = Dpi_At(place);
     }
-    controls_.Set_Dpi(form, window->scale.dpi);
+    peers_.Set_Dpi(form, window->scale.dpi);
     RECT outer = Outer_Rect(*window, style, ex_style);
     std::wstring title;
     ::HWND hwnd = CreateWindowExW(ex_style, Form_Class, Wide(form.Caption(), title), style, outer.left,
@@ -194,7 +171,7 @@ class Win32_Backend : public Backend {
                                   nullptr, instance_, window.get());
     window->hwnd = hwnd;
     if (!hwnd) return 0;
-    controls_.Create_Peers(form, hwnd);
+    peers_.Create_Peers(form, hwnd);
     windows_[&form] = std::move(window);
     return HWND(reinterpret_cast<intptr_t>(hwnd));
   }
@@ -218,11 +195,11 @@ class Win32_Backend : public Backend {
   void Destroy_Window(Form& form) override {
     auto it = windows_.find(&form);
     if (it == windows_.end()) return;
-    controls_.Forget(form);
+    peers_.Forget(form);
     Native_Window& window = *it->second;
     window.destroying = true;
     if (IsWindow(window.hwnd)) DestroyWindow(window.hwnd);
-    std::erase_if(input_, [&](const Input_Event& event) { return event.form == &form; });
+    input_.Forget_Events(form);
     windows_.erase(it);
   }
   void Set_Topmost(Form& form) override {
@@ -287,42 +264,23 @@ class Win32_Backend : public Backend {
   // Input.
   void Process_Events() override {
     Dispatch_Messages();
-    while (!input_.empty()) {
-      Input_Event event = input_.front();
-      input_.pop_front();
-      Deliver(event);
-    }
-    controls_.Deliver_Pending();
+    input_.Deliver_All();
+    peers_.Refresh_Labels();
   }
   void Wait_For_Events(int timeout_ms) override {
-    if (!Input_Waiting())
+    if (!input_.Waiting())
       MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(std::max(timeout_ms, 0)), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
 
-  // Controls, pointers and the system's dialogs.
-  void Control_Changed(Control& control, int what) override { controls_.Changed(control, what); }
-  bool Measure_Text(const Font& font, Text_View text, int& width, int& height) override {
-    return controls_.Measure(font, text, width, height);
-  }
+  // The controls' child windows, the system's dialogs, the pointer.
+  Control_Peers& Peers() override { return peers_; }
+  System_Dialogs& Dialogs() override { return dialogs_; }
   bool Cursor_Position(int& x, int& y) override {
     POINT at;
     if (!::GetCursorPos(&at)) return false;
     x = at.x, y = at.y;
     return true;
   }
-  void Set_Screen_Pointer(int pointer) override { controls_.Set_Screen_Pointer(pointer); }
-  void Animate_Caption(const Rect& from, const Rect& to) override { controls_.Animate_Caption(from, to); }
-  int Message_Box(Form* owner, Text_View prompt, Text_View title, int buttons) override {
-    return controls_.Message_Box(Owner_Window(owner), prompt, title, buttons);
-  }
-  bool Browse_For_Folder(Form* owner, Text_View title, Text& path) override {
-    return controls_.Browse_For_Folder(Owner_Window(owner), title, path);
-  }
-  bool Open_File_Name(Form* owner, Text_View title, const std::vector<File_Filter>& filters,
-                      Text& path) override {
-    return controls_.Open_File_Name(Owner_Window(owner), title, filters, path);
-  }
-  bool Open_Address(Text_View address) override { return controls_.Open_Address(address); }
 
   HWND Find_Window(Text_View title) override {
     std::wstring wide;
@@ -355,7 +313,8 @@ class Win32_Backend : public Backend {
   // A scroll bar's thumb is dragged in the system's own message loop, where the program's
   // pump does not run: the track reaches the form's handler, and its drawing the screen, at once.
   void Deliver_Inside_Drag() {
-    controls_.Deliver_Pending();
+    input_.Deliver_Changes();
+    peers_.Refresh_Labels();
     for (Form* form : Current_Session().loaded_forms) form->Paint_Pending();
     Present_Screen_Areas();
   }
@@ -417,7 +376,7 @@ class Win32_Backend : public Backend {
     Form& form = *window.form;
     if (!form.Dialog_Frame() || window.full_screen || dpi <= 0) return;
     window.scale.dpi = dpi;
-    controls_.Set_Dpi(form, dpi);
+    peers_.Set_Dpi(form, dpi);
     RECT outer = suggested ? *suggested : Rescaled_In_Place(window);
     ::SetWindowPos(window.hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
@@ -454,24 +413,6 @@ class Win32_Backend : public Backend {
       DispatchMessageW(&message);
     }
   }
-  void Queue(const Input_Event& event) { input_.push_back(event); }
-  bool Input_Waiting() const { return !input_.empty() || controls_.Has_Pending(); }
-  bool Press_Waiting() const {
-    return controls_.Has_Pending() ||
-           std::any_of(input_.begin(), input_.end(),
-                       [](const Input_Event& e) { return e.kind != Input_Event::Mouse_Move; });
-  }
-  void Deliver(const Input_Event& event) {
-    Form& form = *event.form;
-    switch (event.kind) {
-      case Input_Event::Key_Down: form.Deliver_Key_Down(event.code, event.shift); break;
-      case Input_Event::Mouse_Down: form.Deliver_Mouse_Down(event.code, event.shift, event.x, event.y); break;
-      case Input_Event::Mouse_Move: form.Deliver_Mouse_Move(event.code, event.shift, event.x, event.y); break;
-      case Input_Event::Mouse_Up: form.Deliver_Mouse_Up(event.code, event.shift, event.x, event.y); break;
-      case Input_Event::Close: form.Deliver_Close(); break;
-      case Input_Event::Host_Gone: form.Unload(); break;  // the host closed its pane
-    }
-  }
   void Paint(Native_Window& window) {
     PAINTSTRUCT paint;
     ::HDC dc = BeginPaint(window.hwnd, &paint);
@@ -494,9 +435,10 @@ class Win32_Backend : public Backend {
   bool under_wine_ = false;
   ::HWND owner_ = nullptr;
   std::map<Form*, std::unique_ptr<Native_Window>> windows_;
-  std::deque<Input_Event> input_;
-  bool sleeping_for_press_ = false;
-  Win32_Controls controls_{[] {}};  // its changes are seen at the next pump, which follows at once
+  // What arrives is seen at the next pump, which follows at once.
+  Input_Queue input_;
+  Win32_Peers peers_{input_};
+  Win32_System_Dialogs dialogs_{[this](Form* owner) { return Owner_Window(owner); }};
 };
 
 LRESULT CALLBACK Win32_Backend::Window_Procedure(::HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -513,7 +455,7 @@ LRESULT CALLBACK Win32_Backend::Window_Procedure(::HWND hwnd, UINT message, WPAR
 LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam, LPARAM lparam) {
   ::HWND hwnd = window.hwnd;
   intptr_t result = 0;
-  if (controls_.Handle_Message(hwnd, message, wparam, lparam, result)) {
+  if (peers_.Handle_Message(hwnd, message, wparam, lparam, result)) {
     if (message == WM_HSCROLL && LOWORD(wparam) == SB_THUMBTRACK) Deliver_Inside_Drag();
     return result;
   }
@@ -524,35 +466,35 @@ LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam
     case WM_PAINT: Paint(window); return 0;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-      Queue({form, Input_Event::Key_Down, int(wparam & 0xFFFF), Shift_State(), 0, 0});
+      input_.Queue({form, Input_Event::Key_Down, int(wparam & 0xFFFF), Shift_State(), 0, 0});
       // Alt+F4 and the system menu are the dialog's own; the saver takes every key.
       if (message == WM_SYSKEYDOWN && form->Dialog_Frame()) break;
       return 0;
     case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
       SetCapture(hwnd);
-      Queue({form, Input_Event::Mouse_Down, Button_Of(message), Shift_State(), x, y});
+      input_.Queue({form, Input_Event::Mouse_Down, Button_Of(message), Shift_State(), x, y});
       return 0;
     case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
       if (!(wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ReleaseCapture();
-      Queue({form, Input_Event::Mouse_Up, Button_Of(message), Shift_State(), x, y});
+      input_.Queue({form, Input_Event::Mouse_Up, Button_Of(message), Shift_State(), x, y});
       return 0;
     case WM_MOUSEMOVE:
-      Queue({form, Input_Event::Mouse_Move, Buttons_Of(wparam), Shift_State(), x, y});
+      input_.Queue({form, Input_Event::Mouse_Move, Buttons_Of(wparam), Shift_State(), x, y});
       return 0;
     case WM_CLOSE:
       // A close asks the form, which unloads in the next pump.
-      Queue({form, Input_Event::Close, 0, 0, 0, 0});
+      input_.Queue({form, Input_Event::Close, 0, 0, 0, 0});
       return 0;
     case WM_TIMER:
       if (wparam == Host_Watch_Timer && window.host && !IsWindow(window.host)) {
         KillTimer(hwnd, Host_Watch_Timer);
         window.host = nullptr;
-        Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
+        input_.Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
       }
       return 0;
     case WM_DESTROY:
       // Destroyed with its host pane rather than by the program.
-      if (!window.destroying) Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
+      if (!window.destroying) input_.Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
       return 0;
     case WM_DPICHANGED:
       Follow_Dpi(window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));

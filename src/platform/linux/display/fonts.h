@@ -1,0 +1,13 @@
+// The program's fonts in Qt: the Windows faces it names, substituted by ones of the same
+// widths, at the pixel sizes the layout was drawn for.
+#pragma once
+#include <QFont>
+#include "platform/controls.h"
+
+namespace platform::linux_display {
+
+QFont To_QFont(const Font& font);
+// Once, with the application: the substitutes, the standard font, the system dialogs' language.
+void Install_Font_Substitutes();
+
+}  // namespace platform::linux_display
