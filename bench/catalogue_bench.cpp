@@ -1,6 +1,7 @@
 // The catalogue of a big folder, before and after one listing served all its passes (5 000
-// and 32 767 pictures): the twelve searches it took, the one listing, sorting alone, and a
-// random showing order of the most pictures a list holds.
+// and 32 767 pictures): the twelve searches it took, the one listing, sorting alone, the
+// dialog's entries by a second listing and from the catalogue's, and a random showing order
+// of the most pictures a list holds.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,24 @@ void BM_Sort_Full_Catalogue(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Sort_Full_Catalogue)->Unit(benchmark::kMillisecond);
+
+// The settings dialog's entries for a full catalogue: told by a second listing of the folder,
+// as they were, and taken from the names the catalogue's own listing read.
+void BM_Dialog_Names_By_A_Second_Listing(benchmark::State& state) {
+  Program program;
+  Make_FileList(Folder_Of(Most_Files).Text());
+  std::vector<platform::Text> paths;
+  for (int j = 1; j <= Vortan_B.File_Count; ++j) paths.push_back(Vortan_B.File_List(j));
+  for (auto _ : state) benchmark::DoNotOptimize(platform::First_Names(paths, platform::Attr_Normal).size());
+}
+BENCHMARK(BM_Dialog_Names_By_A_Second_Listing)->Unit(benchmark::kMillisecond);
+
+void BM_Dialog_Names_From_The_Catalogue(benchmark::State& state) {
+  Program program;
+  Make_FileList(Folder_Of(Most_Files).Text());
+  for (auto _ : state) benchmark::DoNotOptimize(Listed_Names().size());
+}
+BENCHMARK(BM_Dialog_Names_From_The_Catalogue)->Unit(benchmark::kMillisecond);
 
 void BM_Random_Order_Full_Catalogue(benchmark::State& state) {
   Program program;

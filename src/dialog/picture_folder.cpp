@@ -66,7 +66,7 @@ void Vortan_P::Pick_Folder() {
   }
   Resume_Next([&] { List_1().Clear(); });
   for (int j = 0; j < Found_Count; ++j) Resume_Next([&] { List_1().Add_Item(Entry_Name(Found_Files(j))); });
-  Resume_Next([&] { lbl_Kei().Set_Caption(Decimal(List_1().List_Count())); });
+  Resume_Next([&] { Show_Count(Decimal(List_1().List_Count())); });
 }
 
 void Vortan_P::Find_Files(const Text& pattern, int16_t attr) {
@@ -79,7 +79,7 @@ void Vortan_P::Find_Files(const Text& pattern, int16_t attr) {
         Found_Files.ReDim_Preserve(Found_Count);
         Found_Files(Found_Count) = prefix + name;
         Found_Count = Add_16(Found_Count, 1);
-        lbl_Kei().Set_Caption(Decimal(Found_Count));
+        Show_Count(Decimal(Found_Count));
         Do_Events();  // the count runs up while a large folder is searched
       }
       name = search.Next();
@@ -94,7 +94,7 @@ void Vortan_P::Find_Files(const Text& pattern, int16_t attr) {
 void Vortan_P::Clear_Folder() {
   Resume_Next([&] { List_1().Clear(); });
   Resume_Next([&] { Folder_Path().Set_Caption(u""); });
-  Resume_Next([&] { lbl_Kei().Set_Caption(u""); });
+  Resume_Next([&] { Show_Count(u""); });
 }
 
 void Vortan_P::List_1_Click() {

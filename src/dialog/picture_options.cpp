@@ -36,12 +36,12 @@ void Vortan_P::Switch_Kind(int index) {
   Resume_Next([] { Do_Events(); });
   Resume_Next([&] { Vortan_B.Pic_Folder = Folder_Path().Caption(); });
   if (Vortan_B.Pic_Folder.empty() || !Folder_Check(Vortan_B.Pic_Folder)) return;
-  Resume_Next([&] { lbl_Kei().Set_Caption(u""); });
+  Resume_Next([&] { Show_Count(u""); });
   Resume_Next([&] { Make_FileList(Vortan_B.Pic_Folder); });
   Resume_Next([&] { List_1().Clear(); });
   if (Vortan_B.File_Count == 0) return;
   List_Catalogue();
-  Resume_Next([&] { lbl_Kei().Set_Caption(Decimal(List_1().List_Count())); });
+  Resume_Next([&] { Show_Count(Decimal(List_1().List_Count())); });
 }
 
 void Vortan_P::Show_Speed() { lbl_Speed().Set_Caption(Decimal(HS_Speed().Value())); }

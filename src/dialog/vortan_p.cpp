@@ -2,6 +2,7 @@
 // the shared settings, the label buttons and their actions, OK and Cancel.
 #include "vortan_p.h"
 #include <vector>
+#include "../catalogue/catalogue.h"
 #include "../music/sound_02.h"
 #include "../platform/dialog_services.h"
 #include "../platform/errors.h"
@@ -29,6 +30,30 @@ Font Dialog_Font() {
 
 // The form's own font, which the music panel keeps.
 Font Form_Font() { return Font{}; }
+
+// The fonts the picture count may take, the dialog's first. The count's 33 pixels were laid
+// out for the digits of the dialog's font; a substitute font may run wider, and the right-
+// aligned count then loses its first digits. A narrow face keeps the count's height where the
+// system has one, a smaller size serves where it has not.
+const std::vector<Font>& Count_Fonts() {
+  static const std::vector<Font> fonts = [] {
+    std::vector<Font> out{Dialog_Font()};
+    for (double size : {9.75, 9.0, 8.25}) {
+      Font narrow = Dialog_Font();
+      narrow.name = u"Arial Narrow";
+      narrow.charset = 0;
+      narrow.size = size;
+      out.push_back(narrow);
+    }
+    for (double size : {9.0, 8.25, 7.5, 6.75, 6.0}) {
+      Font smaller = Dialog_Font();
+      smaller.size = size;
+      out.push_back(smaller);
+    }
+    return out;
+  }();
+  return fonts;
+}
 
 }  // namespace
 
@@ -115,6 +140,9 @@ void Vortan_P::Build_Controls() {
   label(lbl.Add(12, *this, files), 16, 12, 101, 13, u"画像のﾌｧｲﾙ名", big, Align_Centre);
   label(lbl_Button.Add(0, *this, files), 16, 44, 101, 17, u"ﾌｫﾙﾀﾞで指定...", big, Align_Centre);
   lbl_Kei_ = &white_box(Own<Label>(*this, files), 128, 44, 33, 17, big, Align_Right);
+  count_ruler_ = &label(Own<Label>(*this, files), 128, 44, 0, 0, u"", big);
+  count_ruler_->Set_Visible(false);
+  count_ruler_->Set_Auto_Size(true);
   label(lbl.Add(8, *this, files), 164, 48, 17, 13, u"枚", big);
   List_1_ = &Own<List_Box>(*this, files);
   List_1().Set_Font(big);
@@ -288,7 +316,7 @@ void Vortan_P::Form_Load() {
   Resume_Next([&] { List_1().Clear(); });
   if (Vortan_B.File_Count != 0) {
     List_Catalogue();
-    Resume_Next([&] { lbl_Kei().Set_Caption(Decimal(List_1().List_Count())); });
+    Resume_Next([&] { Show_Count(Decimal(List_1().List_Count())); });
   }
   // 11. The preview's size text serves the layout only.
   Resume_Next([&] { lbl_PreSize().Set_Caption(u""); });
@@ -326,6 +354,27 @@ void Vortan_P::Form_Load() {
 }
 
 void Vortan_P::Form_Unload(int&) { Zoom_Close(hWnd()); }
+
+// The count in the first of its fonts that shows all of it; a count as long as the last keeps
+// that one's font while it fits, so that a count running up is measured once a step.
+void Vortan_P::Show_Count(Text count) {
+  const std::vector<Font>& fonts = Count_Fonts();
+  // The backends keep the text a pixel off the border.
+  int room = lbl_Kei().Width() - 2 * (lbl_Kei().Border_Width() + 1);
+  auto fits = [&](size_t font) {
+    count_ruler_->Set_Font(fonts[font]);
+    count_ruler_->Set_Caption(count);
+    return count_ruler_->Width() <= room;
+  };
+  size_t shown = count_font_;
+  if (count.size() != count_length_ || !fits(count_font_)) {
+    count_font_ = 0;
+    while (count_font_ + 1 < fonts.size() && !fits(count_font_)) ++count_font_;
+  }
+  count_length_ = count.size();
+  if (count_font_ != shown) lbl_Kei().Set_Font(fonts[count_font_]);
+  lbl_Kei().Set_Caption(std::move(count));
+}
 
 // ---- the label buttons ----
 
@@ -372,15 +421,26 @@ Text Entry_Name(const Text& path) {
   return search.First(path, Attr_Normal);
 }
 
-// Each entry of the catalogue into List_1 by its Entry_Name, all of them told by one listing
-// of the folder; should that fail, each is asked on its own.
+// Each entry of the catalogue into List_1 by its Entry_Name: the name the catalogue's own
+// listing read where that is the entry, the other paths told by one listing of the folder;
+// should that fail, each is asked on its own.
 void Vortan_P::List_Catalogue() {
-  std::vector<Text> paths;
-  for (int j = 1; j <= Vortan_B.File_Count; ++j) Resume_Next([&] { paths.push_back(Vortan_B.File_List(j)); });
+  std::vector<const Text*> listed = Listed_Names();
+  std::vector<Text> paths;  // those the listing does not tell, in their order
+  std::vector<int> entries;  // the j of each entry: its name in `listed`, or else the next of `paths`
+  for (int j = 1; j <= Vortan_B.File_Count; ++j)
+    Resume_Next([&] {
+      if (!listed[size_t(j - 1)]) paths.push_back(Vortan_B.File_List(j));
+      entries.push_back(j);
+    });
   std::vector<Text> names;
-  bool told = Leave_On_Error([&] { names = First_Names(paths, Attr_Normal); });
-  for (size_t j = 0; j < paths.size(); ++j)
-    Resume_Next([&] { List_1().Add_Item(told ? names[j] : Entry_Name(paths[j])); });
+  bool told = paths.empty() || Leave_On_Error([&] { names = First_Names(paths, Attr_Normal); });
+  size_t next = 0;
+  for (int j : entries) {
+    const Text* name = listed[size_t(j - 1)];
+    size_t at = name ? 0 : next++;
+    Resume_Next([&] { List_1().Add_Item(name ? *name : told ? names[at] : Entry_Name(paths[at])); });
+  }
 }
 
 }  // namespace vortan

@@ -41,6 +41,7 @@ class Vortan_P : public platform::Form {
   void Pick_Folder();
   void Find_Files(const platform::Text& pattern, int16_t attr);
   void List_Catalogue();
+  void Show_Count(platform::Text count);  // lbl_Kei's caption, in a font that shows all of it
   void Clear_Folder();
   void Pick_BGMFile();
   void Confirm();  // OK: the settings file, then the dialog closes
@@ -99,6 +100,9 @@ class Vortan_P : public platform::Form {
   void Show_Speed();
   // The controls the form owns beyond its arrays.
   std::vector<std::unique_ptr<platform::Control>> owned_;
+  // A hidden label of the count's text that takes its size: the width a font gives it.
+  platform::Label* count_ruler_ = nullptr;
+  size_t count_length_ = 0, count_font_ = 0;  // the last count's length and font
   template <class T, class... Args>
   T& Own(Args&&... args);
 };

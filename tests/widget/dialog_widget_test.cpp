@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -112,6 +113,22 @@ TEST_F(Dialog_Widgets, TheCreditLineSizesItselfAndEndsBeforeTheLink) {
   QLabel* link = Label_Showing(QString::fromUtf16(Home_Page_Address));
   ASSERT_NE(link, nullptr);
   EXPECT_TRUE(link->font().underline());
+}
+
+// The picture count shows all its digits at every count a list holds, in the label's place:
+// the substitute font's digits run wider than the layout's 33 pixels were drawn for.
+TEST_F(Dialog_Widgets, ThePictureCountShowsAllItsDigits) {
+  for (const char16_t* count : {u"7", u"99", u"999", u"9999", u"10000", u"32767", u"12"}) {
+    dialog->Show_Count(count);
+    QLabel* label = Label_Showing(QString::fromUtf16(count));
+    ASSERT_NE(label, nullptr) << QString::fromUtf16(count).toStdString();
+    EXPECT_EQ(label->geometry(), QRect(4 + 16 + 128, 23 + 16 + 44, 33, 17));
+    EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->contentsRect().width())
+        << label->text().toStdString() << " in " << QFontInfo(label->font()).family().toStdString();
+  }
+  // A count that fits is in the dialog's own font.
+  EXPECT_EQ(QFontInfo(Label_Showing("12")->font()).family(), "IPAPGothic");
+  EXPECT_EQ(Label_Showing("12")->font().pixelSize(), 13);
 }
 
 TEST_F(Dialog_Widgets, ListEntriesAreShownOnceInTheListsOrder) {

@@ -1,5 +1,5 @@
 // The case table of names: the letter pairs the Windows names of this program can hold.
-#include "case_fold.h"
+#include "platform/case_fold.h"
 
 namespace platform {
 

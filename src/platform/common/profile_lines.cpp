@@ -3,7 +3,7 @@
 #include "profile_lines.h"
 #include <cstring>
 #include "../codepage.h"
-#include "case_fold.h"
+#include "platform/case_fold.h"
 
 namespace platform::profile {
 namespace {

@@ -1,7 +1,7 @@
 // The values that stand in for a profile file's own for this run.
 #include "settings_overrides.h"
 #include <vector>
-#include "case_fold.h"
+#include "platform/case_fold.h"
 
 namespace platform::settings_overrides {
 namespace {

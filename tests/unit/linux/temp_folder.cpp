@@ -16,6 +16,7 @@ std::string Make_Temp_Folder() {
 bool Set_Dos_Attributes(const std::string& path, const std::string& blob) {
   return setxattr(path.c_str(), "user.DOSATTRIB", blob.data(), blob.size(), 0) == 0;
 }
+const bool Dos_Attributes_Apart_From_Mode = true;
 
 bool Make_Fifo(const std::string& path) { return mkfifo(path.c_str(), 0644) == 0; }
 

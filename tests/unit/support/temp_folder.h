@@ -1,6 +1,6 @@
 // Test support: a fresh folder of real files, removed with everything in it, and a way to
 // run a piece of code without the superuser's right to write anywhere. What depends on the
-// system is in temp_folder_<system>.cpp.
+// system is in linux/temp_folder.cpp and win32/temp_folder.cpp.
 #pragma once
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,8 +18,14 @@ namespace vortan::testing {
 
 // A new folder of its own under the system's temporary folder.
 std::string Make_Temp_Folder();
-// Samba's DOS attributes on a file; false where the file system keeps none of that kind.
+// The DOS attributes `blob` (Samba's text of them, such as "0x21") on a file, kept as the
+// system keeps them: Samba's extended attribute on POSIX, the file's own attributes on
+// Windows. False where the file system cannot hold exactly these: one without user extended
+// attributes, or Wine's, whose files always have the archive attribute.
 bool Set_Dos_Attributes(const std::string& path, const std::string& blob);
+// Whether those attributes are kept apart from the file's mode (Samba's), so that a test can
+// make the two disagree; on Windows a read-only mode is the read-only attribute.
+extern const bool Dos_Attributes_Apart_From_Mode;
 // A named pipe; false where the system has none.
 bool Make_Fifo(const std::string& path);
 
@@ -73,9 +79,21 @@ class Temp_Folder {
     std::filesystem::create_directory(Native(path), ignored);
     return path;
   }
-  // Samba's DOS attributes on an entry; false where the file system keeps no user attributes.
+  // DOS attributes on an entry (see Set_Dos_Attributes); false where they cannot be held.
   bool Set_Dos_Attrib(const std::string& name, const std::string& blob) const {
     return Set_Dos_Attributes(Path_Of(name), blob);
+  }
+  // A file with the DOS attributes `blob`, or none at all where the file system cannot hold
+  // them; answers whether the file is there.
+  bool Write_With_Dos_Attrib(const std::string& name, const std::string& blob) const {
+    Write(name);
+    if (Set_Dos_Attrib(name, blob)) return true;
+    std::error_code ignored;
+    // A read-only file would stay behind on Windows.
+    std::filesystem::permissions(Native(Path_Of(name)), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove(Native(Path_Of(name)), ignored);
+    return false;
   }
 
  private:

@@ -23,7 +23,7 @@
 #include <vector>
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/common/case_fold.h"
+#include "platform/case_fold.h"
 
 namespace platform {
 namespace {

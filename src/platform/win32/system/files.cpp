@@ -2,7 +2,7 @@
 // and the attributes are the file system's own.
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/common/case_fold.h"
+#include "platform/case_fold.h"
 #include "paths.h"
 #include <windows.h>
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 #include "catalogue/catalogue.h"
 #include "platform/errors.h"
@@ -37,8 +38,9 @@ class Catalogue : public Fake_Program {
   Temp_Folder folder;
 };
 
-// A.bmp and b.jpg archive, c.gif read-only and archive, d.wmf hidden: once as Samba keeps
-// the attributes (the mode says otherwise, to show which one counts), once from mode and name.
+// A.bmp and b.jpg archive, c.gif read-only and archive, d.wmf hidden: once as the system keeps
+// the attributes (on POSIX Samba's, the mode saying otherwise to show which one counts; on
+// Windows the file's own), once from mode and name.
 class Attribute_Fixture : public Catalogue, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Attribute_Fixture, OnlyFilesWithExactlyThePassAttributeAreListed) {
@@ -47,7 +49,7 @@ TEST_P(Attribute_Fixture, OnlyFilesWithExactlyThePassAttributeAreListed) {
     for (auto [name, blob] : {std::pair{"A.bmp", "0x20"}, {"b.jpg", "0x20"}, {"c.gif", "0x21"}, {"d.wmf", "0x22"}}) {
       folder.Write(name);
       if (!folder.Set_Dos_Attrib(name, blob)) GTEST_SKIP() << "no user extended attributes here";
-      chmod(folder.Path_Of(name).c_str(), 0444);
+      if (Dos_Attributes_Apart_From_Mode) chmod(folder.Path_Of(name).c_str(), 0444);
     }
   } else {
     folder.Write("A.bmp");
@@ -62,17 +64,25 @@ TEST_P(Attribute_Fixture, OnlyFilesWithExactlyThePassAttributeAreListed) {
   EXPECT_EQ(Listed(), Paths({"b.jpg"}));
 }
 INSTANTIATE_TEST_SUITE_P(Catalogue, Attribute_Fixture, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Samba_Attributes" : "Mode_And_Name"; });
+                         [](const auto& info) {
+                           if (!info.param) return "Mode_And_Name";
+                           return Dos_Attributes_Apart_From_Mode ? "Samba_Attributes" : "File_Attributes";
+                         });
 
+// Each file has its attributes where the file system can hold them, and is left out where it
+// cannot (Wine's gives every file the archive attribute).
 TEST_F(Catalogue, PassesTakeNoAttributeArchiveAndReadOnlyThenSortOrdinally) {
   struct File { const char* name; const char* dos; };
+  std::set<std::string> held;
   for (File f : {File{"none.bmp", "0x0"}, {"normal.gif", "0x80"}, {"arch.jpg", "0x20"}, {"ro.wmf", "0x1"},
-                 {"both.bmp", "0x21"}, {"system.bmp", "0x24"}, {"hidden.jpg", "0x2"}}) {
-    folder.Write(f.name);
-    if (!folder.Set_Dos_Attrib(f.name, f.dos)) GTEST_SKIP() << "no user extended attributes here";
-  }
+                 {"both.bmp", "0x21"}, {"system.bmp", "0x24"}, {"hidden.jpg", "0x2"}})
+    if (folder.Write_With_Dos_Attrib(f.name, f.dos)) held.insert(f.name);
+  if (held.empty()) GTEST_SKIP() << "no DOS attributes can be set here";
+  std::vector<Text> expected;
+  for (const char* name : {"arch.jpg", "none.bmp", "normal.gif", "ro.wmf"})
+    if (held.count(name)) expected.push_back(folder.Text_Of(name));
   Make_FileList(folder.Text());
-  EXPECT_EQ(Listed(), Paths({"arch.jpg", "none.bmp", "normal.gif", "ro.wmf"}));
+  EXPECT_EQ(Listed(), expected);
 }
 
 TEST_F(Catalogue, OrdinalUtf16OrderAndWhatIsNeverListed) {
@@ -220,6 +230,9 @@ TEST_F(Catalogue, RebuildAfterTheFolderChangedListsItAsItIsNow) {
 
 // The count's limit keeps what the passes reach first: a folder of more pictures than a list
 // holds keeps its file of no attribute, found in the first pass, and drops archive ones.
+// Linux only: Wine's file system holds no file without attributes, and makes each new file
+// look through the whole folder, so that writing this one takes minutes there.
+#ifndef _WIN32
 TEST_F(Catalogue, FullFolderKeepsWhatTheFirstPassesFind) {
   folder.Write("z.gif");
   if (!folder.Set_Dos_Attrib("z.gif", "0x0")) GTEST_SKIP() << "no user extended attributes here";
@@ -235,6 +248,7 @@ TEST_F(Catalogue, FullFolderKeepsWhatTheFirstPassesFind) {
   EXPECT_EQ(Vortan_B.File_List(32767), folder.Text_Of("z.gif"));
   EXPECT_EQ(Listed(), Twelve_Listings(folder.Text(), Vortan_B.Pic_Kind));
 }
+#endif
 
 TEST_F(Catalogue, DirPartIsTheFolderOfAPattern) {
   struct Case { const char16_t* pattern; const char16_t* folder; };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include "catalogue/catalogue.h"
@@ -167,6 +168,68 @@ TEST_F(Dialog, LoadListsTheCatalogueByTheNamesOnDisk) {
   EXPECT_EQ(Entry_Name(pictures.Text_Of("gone.bmp")), u"");
 }
 
+// Folder layouts on which the list filled from the catalogue's own listing must hold what
+// the entry name of each File_List path, asked of the file system, gives: the same entries
+// in the same order and the same count, also where the paths changed after the catalogue.
+TEST_F(Dialog, ListFromTheCataloguesListingIsWhatEachPathsEntryNameGives) {
+  using Setup = std::function<void(const Temp_Folder&)>;
+  struct Layout {
+    const char* what;
+    Setup make, after;
+  };
+  auto files = [](std::vector<const char*> names) {
+    return [names](const Temp_Folder& folder) {
+      for (const char* name : names) folder.Write(name);
+    };
+  };
+  Temp_Folder elsewhere;
+  elsewhere.Write("e.jpg");
+  const std::vector<Layout> layouts = {
+      {"plain names", files({"b.jpg", "A.bmp", "c.GIF", "d.wmf", "e.jpeg"}), nullptr},
+      {"names alike but for case", files({"a.jpg", "A.jpg", "B.gif", "b.GIF", "c.bmp"}), nullptr},
+      {"alike beyond ASCII", files({"α.jpg", "Α.jpg", "ä.bmp", "Ä.bmp", "ａ.gif", "Ａ.gif", "写真.wmf"}), nullptr},
+      {"wildcards in names", files({"a*.jpg", "a1.jpg", "?.gif", "x.gif", "b.bmp"}), nullptr},
+      {"hidden, read-only and folders",
+       [](const Temp_Folder& folder) {
+         folder.Write(".h.jpg");
+         folder.Write("r.jpg", "x", 0444);
+         folder.Write("n.bmp");
+         folder.Folder("d.gif");
+       },
+       nullptr},
+      {"paths changed after the catalogue", files({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "other.txt"}),
+       [&](const Temp_Folder& folder) {
+         Vortan_B.File_List(1) = folder.Text_Of("other.txt");
+         Vortan_B.File_List(2) = elsewhere.Text_Of("e.jpg");
+         Vortan_B.File_List(3) = folder.Text_Of("missing.jpg");
+         std::swap(Vortan_B.File_List(4), Vortan_B.File_List(3));
+       }},
+      {"a path added after the catalogue", files({"a.jpg", "b.txt"}),
+       [](const Temp_Folder& folder) {
+         Vortan_B.File_List.ReDim_Preserve(2);
+         Vortan_B.File_List(2) = folder.Text_Of("b.txt");
+         Vortan_B.File_Count = 2;
+       }},
+  };
+  for (const Layout& layout : layouts) {
+    SetUp();
+    Temp_Folder here;
+    layout.make(here);
+    Vortan_B.Pic_Folder = here.Text();
+    Make_FileList(Vortan_B.Pic_Folder);
+    if (layout.after) layout.after(here);
+    Vortan_P& d = Open();
+    std::vector<Text> listed = Entries();
+    Text count = d.lbl_Kei().Caption();
+    d.List_1().Clear();
+    for (int j = 1; j <= Vortan_B.File_Count; ++j) d.List_1().Add_Item(Entry_Name(Vortan_B.File_List(j)));
+    EXPECT_EQ(listed, Entries()) << layout.what;
+    Text expected_count = Vortan_B.File_Count ? platform::From_Utf8(std::to_string(listed.size())) : u"";
+    EXPECT_EQ(count, expected_count) << layout.what;
+    dialog.reset();
+  }
+}
+
 // ---- the buttons ----
 
 TEST_F(Dialog, RandomThenOkWritesTheOrderAndTheOtherKeysAsTheyWere) {
@@ -305,22 +368,28 @@ TEST_F(Dialog, DraggingTheBarShowsEveryValueAndOkStoresTheLast) {
 
 // ---- the picture folder and the preview ----
 
+// A file whose attributes the file system cannot hold is left out (Wine's gives every file the
+// archive attribute, so there the archive pass is the first to take one).
 TEST_F(Dialog, FolderChoiceTakesOnlyNoArchiveAndReadOnlyFilesWithTheCountRunningUp) {
-  for (auto [name, dos] : {std::pair{"a.jpg", "0x20"}, {"b.gif", "0x1"}, {"c.bmp", "0x0"}, {"d.wmf", "0x21"}}) {
-    pictures.Write(name);
-    if (!pictures.Set_Dos_Attrib(name, dos)) GTEST_SKIP() << "no user extended attributes here";
-  }
+  std::set<std::string> held;
+  for (auto [name, dos] : {std::pair{"a.jpg", "0x20"}, {"b.gif", "0x1"}, {"c.bmp", "0x0"}, {"d.wmf", "0x21"}})
+    if (pictures.Write_With_Dos_Attrib(name, dos)) held.insert(name);
+  if (held.empty()) GTEST_SKIP() << "no DOS attributes can be set here";
+  std::vector<Text> taken;
+  for (const char* name : {"a.jpg", "b.gif", "c.bmp"})
+    if (held.count(name)) taken.push_back(platform::From_Utf8(name));
   fake.folder_answers = {pictures.Text()};
   Vortan_P& d = Open();
   size_t pumps_before = fake.Calls_Starting("DoEvents").size();
   Click(d.lbl_Button(0));
-  EXPECT_EQ(Entries(), (std::vector<Text>{u"a.jpg", u"b.gif", u"c.bmp"}));
-  EXPECT_EQ(d.lbl_Kei().Caption(), u"3");
-  EXPECT_EQ(d.Found_Count, 3);
-  EXPECT_EQ(d.Found_Files(0), pictures.Text_Of("c.bmp"));  // no attribute: the first pass
+  EXPECT_EQ(Entries(), taken);
+  EXPECT_EQ(d.lbl_Kei().Caption(), platform::From_Utf8(std::to_string(taken.size())));
+  EXPECT_EQ(d.Found_Count, int(taken.size()));
+  // The first pass to take a file: no attribute, or archive where no file is without one.
+  EXPECT_EQ(d.Found_Files(0), pictures.Text_Of(held.count("c.bmp") ? "c.bmp" : "a.jpg"));
   EXPECT_EQ(d.Folder_Path().Caption(), pictures.Text());
   // One pump after the release, then one after every file taken.
-  EXPECT_EQ(fake.Calls_Starting("DoEvents").size() - pumps_before, 1u + 3u);
+  EXPECT_EQ(fake.Calls_Starting("DoEvents").size() - pumps_before, 1u + taken.size());
   EXPECT_TRUE(Logged("SHBrowseForFolder ﾌｫﾙﾀﾞをｸﾘｯｸして選択状態にしてから ＯＫ を押してください"));
   EXPECT_TRUE(Vortan_B.Pic_Folder.empty());  // only OK takes the folder
 }

@@ -1,7 +1,7 @@
 // Comparing names without regard to case, as Windows compares file and profile names.
 #pragma once
 #include <vector>
-#include "../text.h"
+#include "text.h"
 
 namespace platform {
 
