@@ -30,7 +30,7 @@ printf 'grabDesktopImages: True\ngrabVideoFrames: False\nchooseRandomImages: Fal
   >"$work/home/.xscreensaver"
 
 start_xvfb() {
-  bench_display "$1" 170
+  bench_display "$1"
   "$watch" texture "$(bench_texture "$1")"
 }
 

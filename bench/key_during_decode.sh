@@ -5,7 +5,7 @@
 set -u
 vortan="$(readlink -f "${1:?path to vortan}")" runs=${2:-5}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-bench_display 640x480 190
+bench_display 640x480
 export SDL_AUDIODRIVER=dummy
 
 source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/slow_metafile.sh"
@@ -13,8 +13,7 @@ mkdir -p "$work/slow"
 write_slow_metafile "$work/slow/b.wmf" "$work"
 convert -size 64x64 xc:'#20A020' "$work/slow/a.bmp"
 cp "$vortan" "$work/vortan"
-printf '[Section]\r\n\x89\xE6\x91\x9C\x82\xCC\xCC\xAB\xD9\xC0\xDE=%s\r\n\x96\x6B\x8F\xE3\x82\xB7\x82\xE9\x91\xAC\x82\xB3= 3000\r\n' \
-  "$work/slow" >"$work/Vortan.ini"
+write_settings_file "$work/Vortan.ini" "画像のﾌｫﾙﾀﾞ=$work/slow" "北上する速さ= 3000"
 
 # The second picture is decoding once the decoder process is there.
 decoding() {

@@ -5,7 +5,7 @@
 set -u
 vortan="$(readlink -f "${1:?path to vortan}")" runs=${2:-10} size=${3:-1920x1080}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-bench_display "$size" 150
+bench_display "$size"
 
 storming() { sleep 1; }
 bench_key_to_exit "$runs" "$vortan" storming "key to exit at $size"

@@ -1,17 +1,22 @@
 # Shared steps of the benchmark scripts: a virtual display of their own for the run, and the
-# key-to-exit timing. Usage: source bench/lib.sh; bench_display WIDTHxHEIGHT FIRST_NUMBER
+# key-to-exit timing. Usage: source bench/lib.sh; bench_display WIDTHxHEIGHT
 # (sets DISPLAY and $bench_xvfb; $work is the run's scratch folder).
+bench_lib_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=../scripts/lib/xvfb.sh
+source "$bench_lib_dir/../scripts/lib/xvfb.sh"
+# shellcheck source=../scripts/lib/saver.sh
+source "$bench_lib_dir/../scripts/lib/saver.sh"
+# shellcheck source=../scripts/lib/settings.sh
+source "$bench_lib_dir/../scripts/lib/settings.sh"
 work=$(mktemp -d)
 bench_xvfb=""
 trap '[ -n "$bench_xvfb" ] && kill "$bench_xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
+# A display number given after the size, as callers once chose one, is ignored: the server
+# picks a free one itself.
 bench_display() {
-  local size=$1 n=$2
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
-  bench_xvfb=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 200); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.02; done
+  xvfb_start "$1x24" "$work/xvfb.log" || exit 1
+  bench_xvfb=$XVFB_PID
 }
 
 # The desktop picture of a run at WIDTHxHEIGHT, made once: a colour plasma with some
@@ -43,16 +48,13 @@ bench_display_stop() {
 # the key once the window shows and the command $3 (given the saver's pid) has returned.
 # Prints the median, mean and worst, introduced by $4.
 bench_key_to_exit() {
-  local runs=$1 program=$2 ready=$3 label=$4 pid start times=()
+  local runs=$1 program=$2 ready=$3 label=$4 pid times=()
   for _ in $(seq "$runs"); do
     "$program" /s >/dev/null 2>&1 &
     pid=$!
     until xdotool search --onlyvisible --name '^Vortan_Main$' >/dev/null 2>&1; do sleep 0.02; done
     "$ready" "$pid"
-    start=$(date +%s%N)
-    xdotool key space
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.001; done
-    times+=($(( ($(date +%s%N) - start) / 1000 )))
+    times+=("$(press_key_until_ended space 60 process_gone "$pid")")
     wait "$pid" 2>/dev/null
   done
   printf '%s\n' "${times[@]}" | sort -n | awk -v label="$label" '

@@ -5,14 +5,14 @@
 set -u
 vortan="$(readlink -f "${1:?path to vortan}")"
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-bench_display 1280x1024 180
+bench_display 1280x1024
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 cp "$vortan" "$work/vortan"
 sox -q -n -r 44100 -c 2 -b 16 "$work/short.wav" synth 1 sine 440
 sox -q -n -r 44100 -c 2 -b 16 "$work/hour-44k.wav" synth 3600 sine 440
 sox -q -n -r 8000 -c 1 -b 16 "$work/hour-8k.wav" synth 3600 sine 440
 for music in short.wav hour-44k.wav hour-8k.wav; do
-  printf '[Section]\r\nBGM\x8b\xe6\x95\xaa= 2\r\nBGM\xcc\xa7\xb2\xd9=%s\r\n' "$work/$music" >"$work/Vortan.ini"
+  write_settings_file "$work/Vortan.ini" "BGM区分= 2" "BGMﾌｧｲﾙ=$work/$music"
   start=$(date +%s%N)
   "$work/vortan" /s >/dev/null 2>&1 &
   pid=$!
@@ -20,7 +20,7 @@ for music in short.wav hour-44k.wav hour-8k.wav; do
   shown=$(( ($(date +%s%N) - start) / 1000000 ))
   sleep 3
   peak=$(awk '/^VmHWM/{print $2}' "/proc/$pid/status")
-  xdotool key Escape
+  press_key_until_ended Escape 60 process_gone "$pid" >/dev/null
   wait "$pid"
   printf '%-13s %5d MB file  window after %4d ms  peak memory %4d MB\n' "$music" \
     $(( $(stat -c %s "$work/$music") >> 20 )) "$shown" $(( peak / 1024 ))

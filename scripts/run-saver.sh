@@ -10,14 +10,14 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
   exec "$root/build/vortan" /s
 fi
 
+# shellcheck source=lib/xvfb.sh
+source "$root/scripts/lib/xvfb.sh"
+# shellcheck source=lib/saver.sh
+source "$root/scripts/lib/saver.sh"
 work="$(mktemp -d)"
-n=99
-while [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-export DISPLAY=":$n"
-trap 'kill $desktop $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+desktop="" XVFB_PID=""
+trap 'kill $desktop $XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
+xvfb_start 1280x800x24 "$work/xvfb.log"
 # A desktop for the storm to drag round: a colour plasma in a window that covers the screen.
 /usr/bin/convert -seed 3 -size 1280x800 plasma:fractal -blur 0x6 -auto-level \
   -fill '#ffffffc0' -draw 'roundrectangle 80,80 560,420 12,12' \
@@ -38,6 +38,6 @@ sleep 0.5
 saver=$!
 sleep 8
 import -window root "$root/storm.png"
-xdotool key space
+press_key_until_ended space 10 process_gone "$saver" >/dev/null || echo "a key did not end the saver" >&2
 wait "$saver" || true
 echo "The saver ran on a virtual display; its picture is in $root/storm.png"

@@ -1,14 +1,9 @@
-# Steps of the settings dialog's end-to-end tests: a program folder of its own (the settings
-# file lives beside the program), the dialog opened and closed, clicks at client points.
-PROG="$WORK/prog"
-mkdir -p "$PROG"
+# Steps of the settings dialog's end-to-end tests: the program's private copy in a folder
+# of its own, $PROG (the settings file lives beside the program), the dialog opened and
+# closed, clicks at client points.
+use_private_copy
+PROG="$(dirname "$VORTAN")"
 chmod 755 "$WORK" "$PROG"
-cp "$VORTAN" "$PROG/vortan"
-
-# The settings file from UTF-8 text on stdin, in code page 932 with CR LF line ends.
-settings_file() { sed 's/$/\r/' | iconv -f UTF-8 -t CP932 >"$PROG/Vortan.ini"; }
-# The settings file as UTF-8 lines without CRs.
-ini_text() { iconv -f CP932 -t UTF-8 "$PROG/Vortan.ini" | tr -d '\r'; }
 
 # x y width height of a window.
 window_place() {

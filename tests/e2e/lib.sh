@@ -1,6 +1,13 @@
 # Shared steps of the end-to-end tests: a virtual display of our own, a desktop to capture,
 # the program started and watched, pixels read off the screen.
 set -u
+E2E_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$E2E_LIB_DIR/../../scripts/lib/xvfb.sh"
+# shellcheck source=../../scripts/lib/saver.sh
+source "$E2E_LIB_DIR/../../scripts/lib/saver.sh"
+# shellcheck source=../../scripts/lib/settings.sh
+source "$E2E_LIB_DIR/../../scripts/lib/settings.sh"
 VORTAN="$(readlink -f "${1:?usage: test_x.sh path/to/vortan}")"
 IM_CONVERT=/usr/bin/convert   # ImageMagick's own, whatever else is on PATH
 WORK="$(mktemp -d)"
@@ -20,22 +27,8 @@ pass() { echo "ok: $*"; }
 # Xvfb (of depth $3, 24 unless given) on a display it finds free itself, so that scripts
 # started at once never share one; its process id lands in XVFB_PID.
 start_display() {
-  local width=${1:-800} height=${2:-600} depth=${3:-24} n=""
-  # -noreset: a client connecting while the server resets after its last client left (the
-  # readiness probe below) would be dropped.
-  Xvfb -displayfd 3 -noreset -screen 0 "${width}x${height}x${depth}" -nolisten tcp \
-    3>"$WORK/display-number" >"$WORK/xvfb.log" 2>&1 &
-  XVFB_PID=$!
-  PIDS+=($!)
-  for _ in $(seq 200); do
-    n=$(cat "$WORK/display-number" 2>/dev/null)
-    [ -n "$n" ] && break
-    sleep 0.05
-  done
-  [ -n "$n" ] || fail "Xvfb did not start: $(tail -3 "$WORK/xvfb.log")"
-  export DISPLAY=":$n"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && return 0; sleep 0.05; done
-  fail "Xvfb did not start"
+  xvfb_start "${1:-800}x${2:-600}x${3:-24}" "$WORK/xvfb.log" || fail "Xvfb did not start"
+  PIDS+=("$XVFB_PID")
 }
 
 # A desktop worth capturing: a plasma of colours that shows every move, in a window of another program
@@ -157,30 +150,38 @@ expect_desktop_then_storm() {
   pass "storm at the bottom centre ($bottom of 20000 pixels changed there)"
 }
 
-# A key ends the program with status 0 within $1 ms; prints how long it took.
-expect_key_ends_within() {
-  local limit=$1 start status elapsed_ms
-  start=$(date +%s%N)
-  xdotool key space
-  status=$(wait_exit 3)
-  elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-  [ "$status" = 0 ] || fail "a key did not end the saver with status 0 (got $status)"
-  [ "$elapsed_ms" -lt "$limit" ] || fail "ending took $elapsed_ms ms"
-  echo "$elapsed_ms"
+# Whether the program of start_vortan has ended.
+program_ended() { [ -s "$WORK/status" ]; }
+
+# Presses the key $1 to end the program of start_vortan and expects it to end with status 0
+# within $2 seconds; else fails with the message $3. How long it took (ms) lands in ENDED_MS.
+key_ends_program() {
+  local us
+  us=$(press_key_until_ended "$1" "$2" program_ended) || fail "$3 (still running after $2 s)"
+  [ "$(cat "$WORK/status")" = 0 ] || fail "$3 (status $(cat "$WORK/status"))"
+  ENDED_MS=$((us / 1000))
 }
 
-# Runs a private copy of the program, so that its settings file beside it is the test's own.
+# A key ends the program with status 0 within $1 ms; prints how long it took.
+expect_key_ends_within() {
+  key_ends_program space 3 "a key did not end the saver with status 0"
+  [ "$ENDED_MS" -lt "$1" ] || fail "ending took $ENDED_MS ms"
+  echo "$ENDED_MS"
+}
+
+# Runs a private copy of the program, of the same name, so that its settings file beside it
+# is the test's own; a second call keeps the copy.
 use_private_copy() {
+  [ "$(dirname "$VORTAN")" = "$WORK/program" ] && return 0
   mkdir -p "$WORK/program"
-  cp "$VORTAN" "$WORK/program/vortan"
-  VORTAN="$WORK/program/vortan"
+  cp "$VORTAN" "$WORK/program/"
+  VORTAN="$WORK/program/$(basename "$VORTAN")"
 }
 
 # Writes the settings file beside the program from "key=value" lines given in UTF-8.
-write_settings() {
-  { printf '[Section]\r\n'; for line in "$@"; do printf '%s\r\n' "$line"; done; } |
-    iconv -f UTF-8 -t CP932 >"$(dirname "$VORTAN")/Vortan.ini"
-}
+write_settings() { write_settings_file "$(dirname "$VORTAN")/Vortan.ini" "$@"; }
+# The settings file beside the program as UTF-8 lines.
+ini_text() { settings_text "$(dirname "$VORTAN")/Vortan.ini"; }
 
 # Settings whose music is a short tone WAV, looped; the file ($1, else tone.wav in the work
 # folder) lands in $music.

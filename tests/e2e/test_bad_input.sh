@@ -26,8 +26,7 @@ saver_starts_and_ends() {
   start_vortan /s
   wait_window Vortan_Main "$limit" >/dev/null || fail "no saver window $case"
   sleep 0.3
-  xdotool key Escape
-  [ "$(wait_exit 3)" = 0 ] || fail "the saver did not end on a key $case"
+  key_ends_program Escape 3 "the saver did not end on a key $case"
 }
 
 # A CD "drive" that is a pipe, or a disc sheet whose image is a pipe: no disc, no wait.
@@ -44,7 +43,7 @@ source "$(dirname "$0")/dialog_lib.sh"
 mkdir -p "$WORK/pics"
 "$IM_CONVERT" -size 640x480 xc:'#E01010' "$WORK/pics/A.bmp"
 "$IM_CONVERT" -size 300x600 xc:'#1010E0' "$WORK/pics/a.bmp"
-printf '[Section]\r\n\x89\xE6\x91\x9C\x82\xCC\xCC\xAB\xD9\xC0\xDE=%s\r\n' "$WORK/pics" >"$PROG/Vortan.ini"
+write_settings "画像のﾌｫﾙﾀﾞ=$WORK/pics"
 open_dialog
 read -r x y w h < <(window_place "$DIALOG")
 previews=()
@@ -71,8 +70,7 @@ saver_with_music() {
   pid=$(program_pid) || fail "no saver process $case"
   sleep "$seconds"
   peak=$(awk '/^VmHWM/{print $2}' "/proc/$pid/status")
-  xdotool key Escape
-  [ "$(wait_exit 3)" = 0 ] || fail "the saver did not end on a key $case"
+  key_ends_program Escape 3 "the saver did not end on a key $case"
   echo "$peak"
 }
 
@@ -116,8 +114,7 @@ decoder=
 for _ in $(seq 200); do decoder=$(pgrep -P "$saver") && break; sleep 0.05; done
 [ -n "$decoder" ] || fail "the slow picture's decode never started"
 sleep 0.3
-xdotool key Escape
-[ "$(wait_exit 1)" = 0 ] || fail "a key during a slow decode did not end the saver within a second"
+key_ends_program Escape 1 "a key during a slow decode did not end the saver within a second"
 # Dead is gone or a zombie (a container's first process may never reap it).
 alive() { local state; state=$(ps -o stat= -p "$1"); [ -n "$state" ] && [ "${state#Z}" = "$state" ]; }
 for _ in $(seq 20); do alive "$decoder" || break; sleep 0.05; done

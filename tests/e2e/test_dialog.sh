@@ -5,20 +5,8 @@ source "$(dirname "$0")/dialog_lib.sh"
 start_display 1280 1024
 
 # A program folder of its own, with settings that differ from the defaults.
-settings_file <<'EOF'
-[Section]
-画像ﾁｪﾝｼﾞ= 0
-画像のｻｲｽﾞ= 0
-画像のﾌｫﾙﾀﾞ=
-画像種類_0= 1
-画像種類_1= 0
-画像種類_2= 1
-画像種類_3= 1
-BGM区分= 0
-BGMﾘﾋﾟｰﾄ= 7
-BGMﾌｧｲﾙ=
-北上する速さ= 40
-EOF
+write_settings "画像ﾁｪﾝｼﾞ= 0" "画像のｻｲｽﾞ= 0" "画像のﾌｫﾙﾀﾞ=" "画像種類_0= 1" "画像種類_1= 0" "画像種類_2= 1" \
+  "画像種類_3= 1" "BGM区分= 0" "BGMﾘﾋﾟｰﾄ= 7" "BGMﾌｧｲﾙ=" "北上する速さ= 40"
 cp "$PROG/Vortan.ini" "$WORK/original.ini"
 
 # The window: 557 x 540 at the centre of the screen.

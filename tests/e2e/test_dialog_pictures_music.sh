@@ -8,20 +8,8 @@ start_display 1280 1024
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
 mkdir -p "$XDG_CONFIG_HOME"
 
-settings_file <<'EOF'
-[Section]
-画像ﾁｪﾝｼﾞ= 0
-画像のｻｲｽﾞ= 1
-画像のﾌｫﾙﾀﾞ=
-画像種類_0= 1
-画像種類_1= 1
-画像種類_2= 1
-画像種類_3= 1
-BGM区分= 0
-BGMﾘﾋﾟｰﾄ= 0
-BGMﾌｧｲﾙ=
-北上する速さ= 25
-EOF
+write_settings "画像ﾁｪﾝｼﾞ= 0" "画像のｻｲｽﾞ= 1" "画像のﾌｫﾙﾀﾞ=" "画像種類_0= 1" "画像種類_1= 1" "画像種類_2= 1" \
+  "画像種類_3= 1" "BGM区分= 0" "BGMﾘﾋﾟｰﾄ= 0" "BGMﾌｧｲﾙ=" "北上する速さ= 25"
 mkdir -p "$WORK/pics" "$WORK/music" "$WORK/bin"
 "$IM_CONVERT" -size 640x480 xc:'#E01010' "$WORK/pics/red.jpg"
 "$IM_CONVERT" -size 300x600 xc:'#E01010' "$WORK/pics/tall.bmp"
@@ -76,9 +64,7 @@ sleep 1
 shot "$WORK/saver.png"
 top=$(pixel "$WORK/saver.png" 640 150)
 [ "${top%%,*}" -gt 180 ] && [ "$(echo "$top" | cut -d, -f2)" -lt 60 ] || fail "the saver does not show the picture ($top)"
-xdotool key q
-for _ in $(seq 100); do kill -0 "$saver" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$saver" 2>/dev/null && fail "the saver did not end"
+press_key_until_ended q 5 process_gone "$saver" >/dev/null || fail "the saver did not end"
 pass "the next /s shows the chosen pictures"
 
 # The music file in the Open dialog; the link.

@@ -30,8 +30,7 @@ cp "$(dirname "$VORTAN")/Vortan.ini" "$WORK/before.ini"
 start_vortan --speed fast --folder "$pictures" --fit /s
 wait_window Vortan_Main >/dev/null || fail "no saver window: $(cat "$WORK/out.log")"
 wait_for_red_at 12 12 || fail "the saver did not show the folder given by --folder ($r,$g,$b)"
-xdotool key q
-[ "$(wait_exit 3)" = 0 ] || fail "the saver did not end"
+key_ends_program q 3 "the saver did not end"
 [ "$(grep -c '10 to 100' "$WORK/out.log")" = 1 ] || fail "the bad --speed was not told once: $(cat "$WORK/out.log")"
 cmp -s "$WORK/before.ini" "$(dirname "$VORTAN")/Vortan.ini" || fail "the run's settings changed Vortan.ini"
 pass "a bad --speed is told once, a folder named \"Urlaub Österreich\" is shown, Vortan.ini stays as it was"

@@ -18,7 +18,7 @@ chmod -R a+rX "$WORK"
 mkdir -p "$WORK/blue" "$WORK/red"
 "$IM_CONVERT" -size 640x480 xc:'#1010E0' BMP3:"$WORK/blue/a.bmp"
 "$IM_CONVERT" -size 640x480 xc:'#E01010' BMP3:"$WORK/red/a.bmp"
-printf '[Section]\r\n画像のﾌｫﾙﾀﾞ=%s\r\n' "$WORK/blue" | iconv -f UTF-8 -t CP932 >"$prefix/bin/Vortan.ini"
+write_settings_file "$prefix/bin/Vortan.ini" "画像のﾌｫﾙﾀﾞ=$WORK/blue"
 cp "$prefix/bin/Vortan.ini" "$WORK/stale.ini"
 
 root_home="$WORK/root-home"
@@ -32,7 +32,7 @@ pass "root's /c on an installed copy writes into root's home"
 
 user_home="$WORK/user-home"
 mkdir -p "$user_home/.config/vortan"
-printf '[Section]\r\n画像のﾌｫﾙﾀﾞ=%s\r\n' "$WORK/red" | iconv -f UTF-8 -t CP932 >"$user_home/.config/vortan/Vortan.ini"
+write_settings_file "$user_home/.config/vortan/Vortan.ini" "画像のﾌｫﾙﾀﾞ=$WORK/red"
 chown -R 65534:65534 "$user_home"
 setpriv --reuid=65534 --regid=65534 --clear-groups env -u XDG_CONFIG_HOME HOME="$user_home" "$program" /s \
   >"$WORK/saver.log" 2>&1 &
@@ -40,6 +40,5 @@ saver=$!
 PIDS+=($saver)
 wait_window Vortan_Main >/dev/null || fail "no saver for the user: $(tail -3 "$WORK/saver.log")"
 wait_for_red_at 12 12 || fail "the user's saver did not show the user's own folder ($r,$g,$b)"
-xdotool key q
-for _ in $(seq 60); do kill -0 "$saver" 2>/dev/null || break; sleep 0.05; done
+press_key_until_ended q 3 process_gone "$saver" >/dev/null
 pass "an ordinary user's saver reads the user's own file"

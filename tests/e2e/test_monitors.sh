@@ -37,8 +37,8 @@ inherited=$(ls -l "/proc/${copies%% *}/fd" | grep -E "out\.raw|tone\.wav")
 [ -z "$inherited" ] || fail "the copy holds the music's descriptors: $inherited"
 pass "each head has a storm of its own; the copy in the second head's cover plays no music"
 
-xdotool mousemove 900 200 sleep 0.1 key q
-[ "$(wait_exit 3)" = 0 ] || fail "a key did not end the saver"
+xdotool mousemove 900 200 sleep 0.1
+key_ends_program q 3 "a key did not end the saver"
 for _ in $(seq 40); do pgrep -f -- "$VORTAN" >/dev/null || break; sleep 0.05; done
 [ -z "$(pgrep -f -- "$VORTAN")" ] || fail "a copy outlived the saver"
 pass "one key ends every copy"

@@ -28,8 +28,7 @@ run_saver_quietly() {
     sleep "$seconds"
     [ "$(wait_exit 0)" = running ] || fail "$key ended the saver $case"
   done
-  xdotool key Escape
-  [ "$(wait_exit 3)" = 0 ] || fail "the saver did not end cleanly $case"
+  key_ends_program Escape 3 "the saver did not end cleanly $case"
   [ -s "$WORK/out.log" ] && fail "$case the saver wrote: $(head -c 400 "$WORK/out.log")"
   return 0
 }

@@ -62,8 +62,7 @@ saver=$!
 PIDS+=($saver)
 wait_window Vortan_Main >/dev/null || fail "no saver for the user"
 wait_for_red_at 12 12 || fail "the saver did not show the folder of the user's settings ($r,$g,$b)"
-xdotool key q
-for _ in $(seq 60); do kill -0 "$saver" 2>/dev/null || break; sleep 0.05; done
+press_key_until_ended q 3 process_gone "$saver" >/dev/null
 pass "the saver reads the user's settings file"
 
 remove_package || fail "the package does not remove"

@@ -35,6 +35,5 @@ done
 [ "$revealed" = 1 ] || fail "the next picture was not revealed after the storm ($now)"
 pass "the storm's end revealed the next picture"
 
-xdotool key space
-[ "$(wait_exit 5)" = 0 ] || fail "the saver did not end"
+key_ends_program space 5 "the saver did not end"
 pass "a key ended the saver"

@@ -19,7 +19,5 @@ for line in "/s" "" "/p 12345" "/c"; do
 done
 pass "second starts end at once"
 kill -0 "$first" || fail "the first saver died"
-xdotool key q
-for _ in $(seq 60); do kill -0 "$first" 2>/dev/null || break; sleep 0.05; done
-kill -0 "$first" 2>/dev/null && fail "the first saver did not end"
+press_key_until_ended q 3 process_gone "$first" >/dev/null || fail "the first saver did not end"
 pass "first saver ended by a key"

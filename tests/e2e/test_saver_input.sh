@@ -28,6 +28,5 @@ sleep 0.3
 for p in "10 10" "300 200" "50 400" "600 30"; do xdotool mousemove $p; sleep 0.1; done
 [ "$(wait_exit 1)" = running ] || fail "a move ended the saver without command line"
 pass "moves ignored without command line"
-xdotool key Escape
-[ "$(wait_exit 3)" = 0 ] || fail "a key did not end it"
+key_ends_program Escape 3 "a key did not end it"
 pass "key ends it"

@@ -18,5 +18,4 @@ pass "the desktop came back after the storm"
 again=$(wait_for_pixels "$WORK/before.png" 320x240+0+0 "-gt 2000" 0.25 40)
 [ "$again" -gt 2000 ] || fail "no new storm after the pause ($again)"
 pass "a new storm started"
-xdotool key space
-[ "$(wait_exit 3)" = 0 ] || fail "the saver did not end"
+key_ends_program space 3 "the saver did not end"

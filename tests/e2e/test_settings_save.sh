@@ -6,14 +6,12 @@ start_display 1280 1024
 
 # Every key differs from what OK writes back (numbers without their blank), and a long
 # comment makes each write of the file take a while.
-{
-  echo '[Section]'
-  for key in 画像ﾁｪﾝｼﾞ=0 画像のｻｲｽﾞ=0 画像のﾌｫﾙﾀﾞ= 画像種類_0=1 画像種類_1=1 画像種類_2=1 画像種類_3=1 \
-             BGM区分=0 BGMﾘﾋﾟｰﾄ=0 BGMﾌｧｲﾙ= 北上する速さ=40; do
-    echo "$key"
-    echo "; $(head -c 200000 /dev/zero | tr '\0' 'x')"
-  done
-} | settings_file
+lines=()
+for key in 画像ﾁｪﾝｼﾞ=0 画像のｻｲｽﾞ=0 画像のﾌｫﾙﾀﾞ= 画像種類_0=1 画像種類_1=1 画像種類_2=1 画像種類_3=1 \
+           BGM区分=0 BGMﾘﾋﾟｰﾄ=0 BGMﾌｧｲﾙ= 北上する速さ=40; do
+  lines+=("$key" "; $(head -c 200000 /dev/zero | tr '\0' 'x')")
+done
+write_settings "${lines[@]}"
 cp "$PROG/Vortan.ini" "$WORK/old.ini"
 
 press_ok() {

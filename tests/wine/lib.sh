@@ -2,6 +2,8 @@
 # and a hidden keeper window) that every Wine test of a run shares, and the steps of the
 # end-to-end tests of Vortan.scr. Usage in a test: source lib.sh <Vortan.scr> <wine dir>.
 WINE_LIB_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+# shellcheck source=../../scripts/lib/xvfb.sh
+source "$WINE_LIB_DIR/../../scripts/lib/xvfb.sh"
 
 # Wine's settings for tests: no window manager to wait for (hiding a full-screen window
 # otherwise takes two seconds), no crash dialog, and captions in a font with Japanese.
@@ -30,12 +32,8 @@ wine_session_start() {
   # A silent sound device, so that the multimedia devices open.
   printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
   if [ -z "${DISPLAY:-}" ] || [ -n "${WINE_OWN_DISPLAY:-}" ]; then
-    local n=$(( 100 + RANDOM % 400 ))
-    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
-    WINE_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    xvfb_start 800x600x24 "$VORTAN_WINE_DIR/xvfb.log" || return 1
+    WINE_XVFB_PID=$XVFB_PID
   fi
   wineserver -k 2>/dev/null
   wineserver -w 2>/dev/null
@@ -70,8 +68,8 @@ if [ "${WINE_LIB_SESSION_ONLY:-}" = "" ] && [ $# -ge 2 ]; then
   WINE_DIR_ARG="$2"
   # shellcheck source=../e2e/lib.sh
   source "$WINE_LIB_DIR/../e2e/lib.sh" "$1"
-  wine_session_start "$WINE_DIR_ARG"
   trap 'wine_session_stop; cleanup' EXIT
+  wine_session_start "$WINE_DIR_ARG" || fail "no Wine session"
   HELPER="$VORTAN_WINE_DIR/vortan_wine_helper.exe"
 
   # Starts Vortan.scr under Wine in the background; its exit status lands in $WORK/status.
@@ -107,11 +105,5 @@ if [ "${WINE_LIB_SESSION_ONLY:-}" = "" ] && [ $# -ge 2 ]; then
     read -r x y w h < <(xdotool getwindowgeometry "$1" |
       awk '/Position/{split($2,p,",")} /Geometry/{split($2,g,"x")} END{print p[1], p[2], g[1], g[2]}')
     echo "$(( x + (w - 549) / 2 )) $(( y + h - 513 - (w - 549) / 2 ))"
-  }
-  # A private copy of the program, so that its settings file beside it is the test's own.
-  use_private_copy() {
-    mkdir -p "$WORK/program"
-    cp "$VORTAN" "$WORK/program/Vortan.scr"
-    VORTAN="$WORK/program/Vortan.scr"
   }
 fi

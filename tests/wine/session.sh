@@ -6,7 +6,7 @@ set -u
 build="$(cd "${1:?usage: session.sh <build folder> <command...>}" && pwd)"
 shift
 WINE_LIB_SESSION_ONLY=1 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-WINE_OWN_DISPLAY=1 wine_session_start "$build/wine"
 trap wine_session_stop EXIT
+WINE_OWN_DISPLAY=1 wine_session_start "$build/wine" || exit 1
 "$@"
 exit $?

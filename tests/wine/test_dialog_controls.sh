@@ -37,7 +37,7 @@ sleep 0.3
 # OK: the caption label of the button at 340,332 of the skin.
 xdotool mousemove $((cx + 386)) $((cy + 340)) sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
 [ "$(wait_exit 5)" = 0 ] || fail "OK did not close the dialog with status 0"
-ini=$(iconv -f CP932 -t UTF-8 "$(dirname "$VORTAN")/Vortan.ini" | tr -d '\r')
+ini=$(ini_text)
 grep -qx "北上する速さ= 28" <<<"$ini" || fail "the speed was not stepped to 28: $(grep 北上 <<<"$ini")"
 grep -qx "BGMﾘﾋﾟｰﾄ= 8" <<<"$ini" || fail "the repeat track typed and stepped was not saved: $(grep BGMﾘ <<<"$ini")"
 pass "the scroll bar's arrow and the combo box's typing and list reach the saved settings"

@@ -31,8 +31,7 @@ run_saver_for() {
     [ "$(stat -c %s "$WORK/out.raw" 2>/dev/null || echo 0)" -gt $((44100 * 4 * $1)) ] && break
     sleep 0.1
   done
-  xdotool key Escape
-  [ "$(wait_exit 3)" = 0 ] || fail "the saver did not end cleanly with music"
+  key_ends_program Escape 3 "the saver did not end cleanly with music"
   [ -s "$WORK/out.raw" ] || fail "nothing reached the sound device: the music did not open or play"
 }
 # Bursts of sound (runs of loud 50 ms windows between quiet ones), loud windows, loudest sample.

@@ -16,8 +16,7 @@ wait_for_red_at 12 12 || fail "the picture is not on screen ($r,$g,$b)"
 cp "$WORK/red.png" "${E2E_SHOTS:-$WORK}/wine_pictures.png" 2>/dev/null
 pass "the user's picture, decoded by the program's own decoder process, is on screen"
 
-xdotool key space
-[ "$(wait_exit 3)" = 0 ] || fail "a key did not end the saver with status 0"
+key_ends_program space 3 "a key did not end the saver with status 0"
 left=1
 for _ in $(seq 20); do
   left=$(decoders)

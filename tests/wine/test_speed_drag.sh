@@ -20,6 +20,6 @@ xdotool mouseup 1
 pass "the speed followed the thumb before the release ($changed pixels)"
 xdotool mousemove $((left + 386)) $((top + 340)) sleep 0.1 mousedown 1 sleep 0.2 mouseup 1
 [ "$(wait_exit 5)" = 0 ] || fail "OK did not close the dialog with status 0"
-speed=$(iconv -f CP932 -t UTF-8 "$(dirname "$VORTAN")/Vortan.ini" | tr -d '\r' | sed -n 's/^北上する速さ= *//p')
+speed=$(ini_text | sed -n 's/^北上する速さ= *//p')
 [ "${speed:-25}" -gt 25 ] || fail "the dragged speed was not saved (got '$speed')"
 pass "OK saved the dragged speed $speed"

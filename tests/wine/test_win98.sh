@@ -18,6 +18,5 @@ wait_window desktop >/dev/null || fail "no desktop window"
 start_vortan /s
 wait_window Vortan_Main >/dev/null || fail "no saver window"
 sleep 0.5
-xdotool key space
-[ "$(wait_exit 5)" = 0 ] || fail "a key did not end the saver on the 9x platform"
+key_ends_program space 5 "a key did not end the saver on the 9x platform"
 pass "a key ended the saver on the 9x platform without a password service"

@@ -8,6 +8,7 @@
 #include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/fake/display/backend.h"
+#include "saver/vortan_s.h"
 #include "startup/vortan_b.h"
 
 namespace vortan::testing {
@@ -32,6 +33,22 @@ class Fake_Program : public ::testing::Test {
       return true;
     }
     return false;
+  }
+
+  // Runs the saver form (its load enters the storm's loop) on `command_line` at a slow climb,
+  // North_Speed 25, until the key or click scripted beforehand ends the program; answers
+  // whether it ended.
+  bool Saver_Runs_To_End(const char16_t* command_line = u"/s") {
+    fake.command_line = command_line;
+    Vortan_B.North_Speed = 25;
+    Vortan_S saver;
+    return Saver_Runs_To_End(saver);
+  }
+  // The same with the form, command line and settings the test has set up; the form stays for
+  // a look at its state. The blits are not recorded: a storm makes millions.
+  bool Saver_Runs_To_End(Vortan_S& saver) {
+    fake.record_blits = false;
+    return Runs_To_End([&] { saver.Load(); });
   }
 
   bool Logged(const std::string& call) const {

@@ -6,7 +6,6 @@
 #include "platform/fake/multimedia/mci.h"
 #include "platform/codepage.h"
 #include "platform/multimedia.h"
-#include "saver/vortan_s.h"
 #include "support/fake_program.h"
 
 namespace vortan::testing {
@@ -34,18 +33,6 @@ class Music : public Fake_Program {
       else media.Fail(query, 289);
     }
     media.Fail("play cdaudio from Error:289", 300);
-  }
-
-  // Runs the saver until a key ends it at `pump`.
-  void Run_Saver_Until(long long pump) {
-    fake.command_line = u"/s";
-    fake.record_blits = false;
-    Vortan_B.North_Speed = 25;
-    fake.Key_At(pump, 'Q');
-    ASSERT_TRUE(Runs_To_End([] {
-      Vortan_S saver;
-      saver.Load();
-    }));
   }
 
   // The command strings sent, without the error-text lookups.
@@ -284,7 +271,8 @@ TEST_F(Music, SaverPicksThePlayerByTheEndingInAnyCase) {
     Sound_02.BGM_Kind = 2;
     Sound_02.BGM_File = c.file;
     media.Answer("status MP3Play mode", "playing");
-    Run_Saver_Until(30);
+    fake.Key_At(30, 'Q');
+    ASSERT_TRUE(Saver_Runs_To_End());
     Commands sent;
     for (const auto& call : media.log)
       if (call != "status MP3Play mode") sent.push_back(Trimmed(call));
@@ -297,7 +285,8 @@ TEST_F(Music, SaverWatchesTheMp3EverySecond) {
   Sound_02.BGM_File = u"/m/a.mp3";
   media.Answer("status MP3Play mode", "stopped");
   uint64_t start = fake.clock_ns;
-  Run_Saver_Until(400);
+  fake.Key_At(400, 'Q');
+  ASSERT_TRUE(Saver_Runs_To_End());
   long long seconds = (long long)((fake.clock_ns - start) / 1'000'000'000ull);
   ASSERT_GE(seconds, 2);
   long long restarts = (long long)media.Calls_Starting("play MP3Play from 0").size();
@@ -308,14 +297,16 @@ TEST_F(Music, SaverWatchesTheMp3EverySecond) {
 TEST_F(Music, SaverWithoutADiscStopsWatchingAndNeverTouchesTheCdAgain) {
   Sound_02.BGM_Kind = 1;
   media.Fail("status cdaudio current track", 264);
-  Run_Saver_Until(300);
+  fake.Key_At(300, 'Q');
+  ASSERT_TRUE(Saver_Runs_To_End());
   EXPECT_EQ(Sent(), (Commands{"open cdaudio", "set cdaudio time format tmsf", "status cdaudio current track"}));
 }
 
 TEST_F(Music, SaverWatchesTheCdAndStopsItAtTheEnd) {
   Sound_02.BGM_Kind = 1;
   Disc(5, 1, "playing");
-  Run_Saver_Until(300);
+  fake.Key_At(300, 'Q');
+  ASSERT_TRUE(Saver_Runs_To_End());
   ASSERT_GE(media.Calls_Starting("status cdaudio mode").size(), 2u);
   EXPECT_EQ(Commands(media.log.end() - 2, media.log.end()), (Commands{"stop cdaudio", "close cdaudio"}));
 }

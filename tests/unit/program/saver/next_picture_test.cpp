@@ -189,7 +189,6 @@ class Saver_Run : public Next_Picture_Test {
     SetUp();
     Catalogue(paths);
     fake.screen_width = 64, fake.screen_height = 48;
-    fake.record_blits = false;
     Vortan_B.North_Speed = 100;
     Vortan_B.Pic_Size = 0;
     // However long the pictures take to decode (the wait pumps meanwhile), the key comes in
@@ -198,7 +197,7 @@ class Saver_Run : public Next_Picture_Test {
     else fake.Key_After("Sleep 1000", storms, 20, 'Q');
     Seen seen{};
     Vortan_S saver;
-    seen.ended = Runs_To_End([&] { saver.Load(); });
+    seen.ended = Saver_Runs_To_End(saver);
     seen.storm_ends = std::count(fake.log.begin(), fake.log.end(), "Sleep 1000");
     seen.display = Centre(*saver.Display.Get_Picture());
     seen.master = Centre(saver.Master.Backing());

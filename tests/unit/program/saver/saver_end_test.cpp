@@ -9,32 +9,23 @@ namespace {
 
 class Saver_Input : public Fake_Program {
  protected:
-  bool Run_Saver(const char16_t* command_line) {
-    fake.command_line = command_line;
-    fake.record_blits = false;
-    Vortan_B.North_Speed = 25;
-    return Runs_To_End([&] {
-      Vortan_S saver;
-      saver.Load();
-    });
-  }
   long long Pumps_When_Ended() const { return fake.pumps; }
 };
 
 TEST_F(Saver_Input, AKeyOrAClickEndsAtTheNextPump) {
   fake.Key_At(40, 'A');
-  ASSERT_TRUE(Run_Saver(u"/s"));
+  ASSERT_TRUE(Saver_Runs_To_End(u"/s"));
   EXPECT_EQ(Pumps_When_Ended(), 40);
   SetUp();
   fake.Click_At(7, platform::Right_Button);
-  ASSERT_TRUE(Run_Saver(u""));
+  ASSERT_TRUE(Saver_Runs_To_End(u""));
   EXPECT_EQ(Pumps_When_Ended(), 7);
 }
 
 TEST_F(Saver_Input, EndingInSaverModeOnNt) {
   fake.Key_At(3, 'A');
   Vortan_B.Cursor_Count = platform::ShowCursor(false);
-  ASSERT_TRUE(Run_Saver(u"/s"));
+  ASSERT_TRUE(Saver_Runs_To_End(u"/s"));
   std::vector<std::string> ending;
   for (const auto& call : Service_Calls())
     if (call.rfind("ShowCursor", 0) == 0 || call.rfind("SystemParametersInfoA", 0) == 0 ||
@@ -56,7 +47,7 @@ TEST_F(Saver_Input, RefusedPasswordHidesThePointerAgainAndTheStormGoesOn) {
   fake.Key_At(3, 'A');
   fake.Click_At(5);
   fake.Key_At(9, 'B');
-  ASSERT_TRUE(Run_Saver(u"/s"));
+  ASSERT_TRUE(Saver_Runs_To_End(u"/s"));
   EXPECT_EQ(fake.Calls_Starting("VerifyScreenSavePwd").size(), 3u);
   EXPECT_EQ(Pumps_When_Ended(), 9);
   EXPECT_EQ(fake.Calls_Starting("ShowCursor FALSE").size(), 3u);  // at start, after each refusal
@@ -71,7 +62,7 @@ TEST_F(Saver_Input, MissingPasswordServiceEndsAtTheFirstInput) {
   fake.Key_At(3, 'A');
   fake.Key_At(5, 'B');
   fake.Key_At(9, 'C');
-  ASSERT_TRUE(Run_Saver(u"/s"));
+  ASSERT_TRUE(Saver_Runs_To_End(u"/s"));
   EXPECT_EQ(Pumps_When_Ended(), 5);
   EXPECT_TRUE(Logged("SystemParametersInfoA 97 0 null 0"));
   EXPECT_FALSE(fake.pointer_hidden);
@@ -80,7 +71,7 @@ TEST_F(Saver_Input, MissingPasswordServiceEndsAtTheFirstInput) {
 TEST_F(Saver_Input, NoPasswordTestWithoutSaverMode) {
   fake.platform_id = 1;
   fake.Key_At(3, 'A');
-  ASSERT_TRUE(Run_Saver(u""));
+  ASSERT_TRUE(Saver_Runs_To_End(u""));
   EXPECT_TRUE(fake.Calls_Starting("VerifyScreenSavePwd").empty());
   EXPECT_TRUE(fake.Calls_Starting("ShowCursor").empty());
 }
@@ -90,7 +81,7 @@ TEST_F(Saver_Input, OnlyAMoveInBothDirectionsFromTheFirstPositionEnds) {
   fake.Move_At(4, 180, 100);  // horizontal
   fake.Move_At(5, 100, 160);  // vertical
   fake.Move_At(8, 101, 101);  // both
-  ASSERT_TRUE(Run_Saver(u"/s"));
+  ASSERT_TRUE(Saver_Runs_To_End(u"/s"));
   EXPECT_EQ(Pumps_When_Ended(), 8);
 }
 
@@ -102,14 +93,14 @@ TEST_F(Saver_Input, RefusalForgetsTheFirstPosition) {
   fake.Move_At(5, 120, 120);  // a new first position
   fake.Move_At(6, 120, 130);  // only y changed from it
   fake.Move_At(7, 130, 140);  // accepted
-  ASSERT_TRUE(Run_Saver(u"/s"));
+  ASSERT_TRUE(Saver_Runs_To_End(u"/s"));
   EXPECT_EQ(Pumps_When_Ended(), 7);
 }
 
 TEST_F(Saver_Input, MovesNeverEndTheSaverWithoutCommandLine) {
   for (int pump = 3; pump < 20; ++pump) fake.Move_At(pump, pump * 13, pump * 7);
   fake.Key_At(25, 'A');
-  ASSERT_TRUE(Run_Saver(u""));
+  ASSERT_TRUE(Saver_Runs_To_End(u""));
   EXPECT_EQ(Pumps_When_Ended(), 25);
 }
 
@@ -121,7 +112,7 @@ TEST_F(Saver_Input, ArrowKeysChangeTrackOnlyWithTheCd) {
     Sound_02.BGM_Kind = c.kind;
     fake.Key_At(3, c.key);
     fake.Key_At(6, 'Z');
-    ASSERT_TRUE(Run_Saver(u"/s"));
+    ASSERT_TRUE(Saver_Runs_To_End(u"/s"));
     EXPECT_EQ(Pumps_When_Ended(), c.ends ? 3 : 6) << c.kind << " " << c.key;
   }
 }

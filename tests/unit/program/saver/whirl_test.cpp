@@ -131,14 +131,8 @@ uint64_t Screen_Hash() {
 }
 
 TEST_F(Whirl, ScreenAfterAFixedRunIsPinned) {
-  fake.command_line = u"/s";
-  fake.record_blits = false;
-  Vortan_B.North_Speed = 25;
   fake.Key_At(120, 'A');
-  ASSERT_TRUE(Runs_To_End([] {
-    Vortan_S saver;
-    saver.Load();
-  }));
+  ASSERT_TRUE(Saver_Runs_To_End());
   // The storm has moved the desktop picture round the bottom centre.
   const platform::Surface& screen = platform::Current_Session().screen;
   int changed = 0;
