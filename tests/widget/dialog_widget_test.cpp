@@ -34,7 +34,7 @@ platform::Backend& Qt_Offscreen() {
   return *backend;
 }
 
-class Dialog_Widgets : public ::testing::Test {
+class DialogWidgets : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::Install_Backend(&Qt_Offscreen());
@@ -71,7 +71,7 @@ class Dialog_Widgets : public ::testing::Test {
   QWidget* window = nullptr;
 };
 
-TEST_F(Dialog_Widgets, TheWindowAndItsWidgetsSitWhereTheControlTableSays) {
+TEST_F(DialogWidgets, TheWindowAndItsWidgetsSitWhereTheControlTableSays) {
   EXPECT_EQ(window->size(), QSize(557, 540));
   EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(window->windowFlags() & Qt::WindowType_Mask, Qt::Tool);  // not in the task bar
@@ -108,7 +108,7 @@ TEST_F(Dialog_Widgets, TheWindowAndItsWidgetsSitWhereTheControlTableSays) {
   EXPECT_EQ(file_button->font().pixelSize(), 12);  // the music panel keeps the form's font
 }
 
-TEST_F(Dialog_Widgets, TheCreditLineSizesItselfAndEndsBeforeTheLink) {
+TEST_F(DialogWidgets, TheCreditLineSizesItselfAndEndsBeforeTheLink) {
   EXPECT_LE(dialog->lbl(9).Form_Area().right, dialog->lbl_URL().Form_Area().left);
   QLabel* link = Label_Showing(QString::fromUtf16(Home_Page_Address));
   ASSERT_NE(link, nullptr);
@@ -117,7 +117,7 @@ TEST_F(Dialog_Widgets, TheCreditLineSizesItselfAndEndsBeforeTheLink) {
 
 // The picture count shows all its digits at every count a list holds, in the label's place:
 // the substitute font's digits run wider than the layout's 33 pixels were drawn for.
-TEST_F(Dialog_Widgets, ThePictureCountShowsAllItsDigits) {
+TEST_F(DialogWidgets, ThePictureCountShowsAllItsDigits) {
   for (const char16_t* count : {u"7", u"99", u"999", u"9999", u"10000", u"32767", u"12"}) {
     dialog->Show_Count(count);
     QLabel* label = Label_Showing(QString::fromUtf16(count));
@@ -131,7 +131,7 @@ TEST_F(Dialog_Widgets, ThePictureCountShowsAllItsDigits) {
   EXPECT_EQ(Label_Showing("12")->font().pixelSize(), 13);
 }
 
-TEST_F(Dialog_Widgets, ListEntriesAreShownOnceInTheListsOrder) {
+TEST_F(DialogWidgets, ListEntriesAreShownOnceInTheListsOrder) {
   for (const char16_t* name : {u"b.jpg", u"A.bmp", u"c.gif"}) dialog->List_1().Add_Item(name);
   QListWidget* list = Only<QListWidget>();
   ASSERT_EQ(list->count(), 3);
@@ -142,7 +142,7 @@ TEST_F(Dialog_Widgets, ListEntriesAreShownOnceInTheListsOrder) {
   EXPECT_EQ(list->count(), 0);
 }
 
-TEST_F(Dialog_Widgets, DraggingTheThumbAndTypingComeBackInThePump) {
+TEST_F(DialogWidgets, DraggingTheThumbAndTypingComeBackInThePump) {
   QScrollBar* bar = nullptr;
   for (QScrollBar* b : window->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly)) bar = b;
   ASSERT_NE(bar, nullptr);
@@ -171,7 +171,7 @@ TEST_F(Dialog_Widgets, DraggingTheThumbAndTypingComeBackInThePump) {
   EXPECT_EQ(dialog->BGM_Repeat().Get_Text(), u"5");
 }
 
-TEST_F(Dialog_Widgets, TheListTakesTheFocusWithoutChoosingAnEntry) {
+TEST_F(DialogWidgets, TheListTakesTheFocusWithoutChoosingAnEntry) {
   for (const char16_t* name : {u"a.jpg", u"b.gif"}) dialog->List_1().Add_Item(name);
   QListWidget* list = Only<QListWidget>();
   QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
@@ -181,7 +181,7 @@ TEST_F(Dialog_Widgets, TheListTakesTheFocusWithoutChoosingAnEntry) {
   EXPECT_EQ(dialog->lbl_PreSize().Caption(), u"");  // no preview ran
 }
 
-TEST_F(Dialog_Widgets, ASelectionInTheListRunsTheClick) {
+TEST_F(DialogWidgets, ASelectionInTheListRunsTheClick) {
   dialog->Folder_Path().Set_Caption(u"/nowhere");
   dialog->List_1().Add_Item(u"gone.jpg");
   dialog->lbl_PreSize().Set_Caption(u"640 * 480");

@@ -25,7 +25,7 @@ struct Case {
   bool asked;
 };
 
-TEST(Backend_Choice, Switch_Then_Variable_Then_Session) {
+TEST(BackendChoice, SwitchThenVariableThenSession) {
   const Case cases[] = {
       // The session decides the saver roles, "/s" and the empty command line.
       {{"/s"}, "", true, Wayland, false},
@@ -65,7 +65,7 @@ TEST(Backend_Choice, Switch_Then_Variable_Then_Session) {
   }
 }
 
-TEST(Backend_Choice, Other_Backends_Are_Told_And_Dropped) {
+TEST(BackendChoice, OtherBackendsAreToldAndDropped) {
   for (const Args& arguments : {Args{"--backend", "gtk", "/s"}, Args{"--backend=", "/s"}, Args{"--backend"}}) {
     Reading reading = Read_Arguments(arguments, nullptr);
     std::string name = ::testing::PrintToString(arguments);

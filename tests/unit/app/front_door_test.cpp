@@ -22,7 +22,7 @@ struct Case {
   Args passed_on;
 };
 
-TEST(Front_Door, Hack_Mode_And_What_Goes_On) {
+TEST(FrontDoor, HackModeAndWhatGoesOn) {
   const Case cases[] = {
       // The Windows-style roles reach Main unchanged, whatever the variable says.
       {{"/s"}, nullptr, false, 0, {"/s"}},
@@ -60,7 +60,7 @@ TEST(Front_Door, Hack_Mode_And_What_Goes_On) {
 
 // The role is read here once for the backends, from what the roles see: the toolkit takes its
 // own switches away before the program reads its command line.
-TEST(Front_Door, The_Role_Leaves_Out_The_Toolkits_Switches) {
+TEST(FrontDoor, TheRoleLeavesOutTheToolkitsSwitches) {
   const struct {
     Args arguments, role;
     bool saver;
@@ -86,7 +86,7 @@ TEST(Front_Door, The_Role_Leaves_Out_The_Toolkits_Switches) {
   }
 }
 
-TEST(Front_Door, Settings_For_The_Run) {
+TEST(FrontDoor, SettingsForTheRun) {
   Temp_Folder pictures;
   Reading reading = Read_Arguments({"--speed", "100", "--folder", pictures.Path(), "--random", "/s", "--fit",
                                     "--no-music", "--speed=10"}, nullptr);
@@ -118,7 +118,7 @@ TEST(Front_Door, Settings_For_The_Run) {
   EXPECT_FALSE(plain.run.speed || plain.run.folder || plain.run.random || plain.run.fit || plain.run.no_music);
 }
 
-TEST(Front_Door, Help_Version_And_Unknown_Switches) {
+TEST(FrontDoor, HelpVersionAndUnknownSwitches) {
   struct Answer {
     Args arguments;
     Reading::Outcome outcome;
@@ -149,7 +149,7 @@ TEST(Front_Door, Help_Version_And_Unknown_Switches) {
 }
 
 // The daemon's window is the daemon's business: a bad one is refused.
-TEST(Front_Door, Bad_Windows_Are_Refused) {
+TEST(FrontDoor, BadWindowsAreRefused) {
   struct Bad {
     Args arguments;
     const char* variable;
@@ -172,7 +172,7 @@ TEST(Front_Door, Bad_Windows_Are_Refused) {
 }
 
 // A panel's value that cannot be used never stops the run: it is told, and the stored one counts.
-TEST(Front_Door, Bad_Settings_Are_Told_And_Dropped) {
+TEST(FrontDoor, BadSettingsAreToldAndDropped) {
   Temp_Folder place;
   std::string file = place.Write("not a folder");
   std::string too_long = place.Path() + "/" + std::string(255, 'x');
@@ -205,7 +205,7 @@ TEST(Front_Door, Bad_Settings_Are_Told_And_Dropped) {
   EXPECT_EQ(Read_Arguments({"--speed", "40", "--speed", "7"}, nullptr).run.speed, 40);
 }
 
-TEST(Front_Door, The_Run_Settings_Stand_In_For_The_Files_Keys) {
+TEST(FrontDoor, TheRunSettingsStandInForTheFilesKeys) {
   namespace overrides = platform::settings_overrides;
   overrides::Clear();
   Temp_Folder pictures;

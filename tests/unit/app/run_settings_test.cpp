@@ -12,7 +12,7 @@
 namespace vortan::testing {
 namespace {
 
-class Run_Settings : public Fake_Program {
+class RunSettings : public Fake_Program {
  protected:
   void SetUp() override {
     Fake_Program::SetUp();
@@ -30,7 +30,7 @@ class Run_Settings : public Fake_Program {
   Temp_Folder program, pictures;
 };
 
-TEST_F(Run_Settings, Stand_In_For_The_Files_Values_And_Leave_The_File_Alone) {
+TEST_F(RunSettings, StandInForTheFilesValuesAndLeaveTheFileAlone) {
   pictures.Write("a.bmp", "not read here");
   std::string music = pictures.Write("tune.wav");
   // Sequential, own size, speed 40, a missing folder, music from a file, .gif disabled.
@@ -52,7 +52,7 @@ TEST_F(Run_Settings, Stand_In_For_The_Files_Values_And_Leave_The_File_Alone) {
 }
 
 // A run's folder is never stored: a name outside code page 932 reaches the catalogue whole.
-TEST_F(Run_Settings, A_Folder_Of_Any_Name_Fills_The_Catalogue) {
+TEST_F(RunSettings, AFolderOfAnyNameFillsTheCatalogue) {
   std::string folder = pictures.Folder("Urlaub Österreich");
   pictures.Write("Urlaub Österreich/Ö.bmp", "not read here");
   Apply({"--root", "--folder", folder});
@@ -61,7 +61,7 @@ TEST_F(Run_Settings, A_Folder_Of_Any_Name_Fills_The_Catalogue) {
   EXPECT_EQ(Vortan_B.File_Count, 1);
 }
 
-TEST_F(Run_Settings, Without_Switches_The_File_Alone_Counts) {
+TEST_F(RunSettings, WithoutSwitchesTheFileAloneCounts) {
   program.Write("Vortan.ini", "[Section]\r\n\x96\x6B\x8F\xE3\x82\xB7\x82\xE9\x91\xAC\x82\xB3= 40\r\n");
   Apply({"/s"});
   Load_Settings();
@@ -71,7 +71,7 @@ TEST_F(Run_Settings, Without_Switches_The_File_Alone_Counts) {
 
 // The entry hands the settings folder down (an installed program's is the user's own): the file
 // there is read, the run's switches stand in for its keys, and the one beside the program is not.
-TEST_F(Run_Settings, The_File_Is_Read_In_The_Settings_Folder_Handed_Down) {
+TEST_F(RunSettings, TheFileIsReadInTheSettingsFolderHandedDown) {
   Temp_Folder own;
   own.Write("Vortan.ini", "[Section]\r\n\x96\x6B\x8F\xE3\x82\xB7\x82\xE9\x91\xAC\x82\xB3= 40\r\n");
   program.Write("Vortan.ini", "[Section]\r\n\x96\x6B\x8F\xE3\x82\xB7\x82\xE9\x91\xAC\x82\xB3= 70\r\n");

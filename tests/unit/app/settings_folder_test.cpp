@@ -13,7 +13,7 @@ namespace {
 
 namespace folder = settings_folder;
 
-TEST(Settings_Folder, Choice) {
+TEST(SettingsFolder, Choice) {
   struct Case {
     bool installed, file_beside, writable;
     const char *xdg, *home, *chosen;
@@ -37,7 +37,7 @@ TEST(Settings_Folder, Choice) {
   }
 }
 
-TEST(Settings_Folder, Installed_Locations) {
+TEST(SettingsFolder, InstalledLocations) {
   Temp_Folder prefix;
   std::string bin = prefix.Folder("bin");
   EXPECT_FALSE(folder::Look_Up(bin).installed);  // a folder of its own: a portable copy
@@ -52,7 +52,7 @@ TEST(Settings_Folder, Installed_Locations) {
 }
 
 // sudo and su without a login keep HOME: root's settings must not land in the user's home.
-TEST(Settings_Folder, A_Home_Kept_From_Another_User_Gives_Way_To_The_Accounts) {
+TEST(SettingsFolder, AHomeKeptFromAnotherUserGivesWayToTheAccounts) {
   Temp_Folder other;
   bool root = geteuid() == 0;
   std::string kept = root ? other.Path() : "/";
@@ -67,7 +67,7 @@ TEST(Settings_Folder, A_Home_Kept_From_Another_User_Gives_Way_To_The_Accounts) {
   EXPECT_EQ(home, getpwuid(geteuid())->pw_dir);
 }
 
-TEST(Settings_Folder, Facts_Of_This_Machine) {
+TEST(SettingsFolder, FactsOfThisMachine) {
   Temp_Folder program;
   EXPECT_FALSE(folder::Look_Up(program.Path()).file_beside_program);
   program.Write("Vortan.ini", "[Section]\r\n");

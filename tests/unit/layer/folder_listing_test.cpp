@@ -41,7 +41,7 @@ struct Expected_Entry {
   }
 };
 
-TEST(Folder_Listing, IsWhatASearchPerPatternAndAnAttributeQueryPerNameAnswer) {
+TEST(FolderListing, IsWhatASearchPerPatternAndAnAttributeQueryPerNameAnswer) {
   Temp_Folder folder;
   Fill(folder);
   const Text prefix = folder.Text() + Separator;
@@ -65,7 +65,7 @@ TEST(Folder_Listing, IsWhatASearchPerPatternAndAnAttributeQueryPerNameAnswer) {
   EXPECT_EQ(Error_Of([&] { List_Folder({unnamable}, 0); }), Err_Bad_File_Name);
 }
 
-TEST(Folder_Listing, FirstNamesAreWhatTheSearchFindsFirst) {
+TEST(FolderListing, FirstNamesAreWhatTheSearchFindsFirst) {
   Temp_Folder folder, other;
   Fill(folder);
   other.Write("a.jpg");

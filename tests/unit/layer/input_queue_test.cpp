@@ -20,14 +20,14 @@ struct Keyed_Form : Form {
   std::string seen;
 };
 
-class Input_Queue_Test : public ::testing::Test {
+class InputQueueTest : public ::testing::Test {
  protected:
   void SetUp() override { Install_Backend(&fake); Reset_Session(); }
   Input_Event Key(Form& form, int code) { return {&form, Input_Event::Key_Down, code, 0, 0, 0}; }
   fake::Fake_Backend fake;
 };
 
-TEST_F(Input_Queue_Test, OnlyAPressCutsAWaitShort) {
+TEST_F(InputQueueTest, OnlyAPressCutsAWaitShort) {
   Keyed_Form form;
   std::vector<bool> presses;
   Input_Queue input([&](bool press) { presses.push_back(press); });
@@ -40,7 +40,7 @@ TEST_F(Input_Queue_Test, OnlyAPressCutsAWaitShort) {
   EXPECT_EQ(presses, (std::vector<bool>{false, true, true}));
 }
 
-TEST_F(Input_Queue_Test, KeysComeBeforeTheChangesAndEachArrivesOnce) {
+TEST_F(InputQueueTest, KeysComeBeforeTheChangesAndEachArrivesOnce) {
   Keyed_Form form;
   Input_Queue input;
   input.Queue_Change(form.label, [&] { form.seen += "change, "; });
@@ -52,7 +52,7 @@ TEST_F(Input_Queue_Test, KeysComeBeforeTheChangesAndEachArrivesOnce) {
   EXPECT_FALSE(input.Waiting());
 }
 
-TEST_F(Input_Queue_Test, AFormThatGoesAwayGetsNothingThatWaitedForIt) {
+TEST_F(InputQueueTest, AFormThatGoesAwayGetsNothingThatWaitedForIt) {
   Keyed_Form gone, staying;
   Input_Queue input;
   for (Keyed_Form* form : {&gone, &staying}) {

@@ -42,7 +42,7 @@ Text Read_Key(const Text& section, const Text& key, const Text& file, const Text
 
 // Keys and values in Japanese, a comment the code page cannot hold (kept as it was), a
 // value the code page cannot hold (read as missing: no '?' or look-alike stands in).
-TEST(Profile_Encoding, ReadAndSavedWholeInTheFilesOwnEncoding) {
+TEST(ProfileEncoding, ReadAndSavedWholeInTheFilesOwnEncoding) {
   const Text before_unicode =
       u"; Notepad's café ☕ 😀\r\n"
       u"[Section]\r\n"
@@ -93,7 +93,7 @@ TEST(Profile_Encoding, ReadAndSavedWholeInTheFilesOwnEncoding) {
   }
 }
 
-TEST(Profile_Encoding, NewFileIsCodePage932AndDamagedFilesKeepTheirBytes) {
+TEST(ProfileEncoding, NewFileIsCodePage932AndDamagedFilesKeepTheirBytes) {
   Temp_Folder folder;
   EXPECT_NE(WritePrivateProfileStringA(u"Section", u"北上する速さ", u" 25", folder.Text_Of("new.ini")), 0);
   EXPECT_EQ(folder.Read("new.ini"), "[Section]\r\n\x96\x6B\x8F\xE3\x82\xB7\x82\xE9\x91\xAC\x82\xB3= 25\r\n");

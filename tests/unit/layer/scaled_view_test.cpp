@@ -12,7 +12,7 @@ using namespace platform;
 
 namespace {
 
-class Scaled_View : public ::testing::Test {
+class ScaledView : public ::testing::Test {
  protected:
   void SetUp() override { Install_Backend(&fake); Reset_Session(); }
   fake::Fake_Backend fake;
@@ -39,7 +39,7 @@ struct Test_Form : Form {
   Picture_Box cover{*this, box, Cover};
 };
 
-TEST_F(Scaled_View, LayoutPixelsMapToTheDevicePixelsTheyCover) {
+TEST_F(ScaledView, LayoutPixelsMapToTheDevicePixelsTheyCover) {
   Display_Scale scale{144};
   EXPECT_EQ(scale.To_Device(1), 2);  // 1.5 rounded up: pixel 0 covers device 0 and 1
   EXPECT_EQ(scale.To_Layout(1), 0);
@@ -49,7 +49,7 @@ TEST_F(Scaled_View, LayoutPixelsMapToTheDevicePixelsTheyCover) {
   EXPECT_TRUE(Display_Scale{192}.Sharp_Artwork());
 }
 
-TEST_F(Scaled_View, SharpArtworkAboveOneAndAHalfWhereNothingCoversIt) {
+TEST_F(ScaledView, SharpArtworkAboveOneAndAHalfWhereNothingCoversIt) {
   Test_Form form;
   form.Show();
   struct Case { int dpi, x, y; Pixel expected; };
@@ -63,7 +63,7 @@ TEST_F(Scaled_View, SharpArtworkAboveOneAndAHalfWhereNothingCoversIt) {
   }
 }
 
-TEST_F(Scaled_View, AnAreaComesRowByRow) {
+TEST_F(ScaledView, AnAreaComesRowByRow) {
   Test_Form form;
   form.Show();
   std::vector<Pixel> seen = Scaled_Pixels(form, Display_Scale{192}, {8, 8, 12, 10});

@@ -84,7 +84,7 @@ Surface Screen_After_Mix(fake::Fake_Backend& backend, unsigned seed) {
   return screen;
 }
 
-TEST(Screen_Copies, TheDisplayShowsWhatTheSurfaceAloneWouldHold) {
+TEST(ScreenCopies, TheDisplayShowsWhatTheSurfaceAloneWouldHold) {
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
     fake::Fake_Backend plain;
     Surface expected = Screen_After_Mix(plain, seed);

@@ -8,7 +8,7 @@ namespace {
 using platform::Picture;
 using platform::Surface;
 
-TEST(Sharp_Pictures, Found_For_Their_Picture_And_Gone_With_It) {
+TEST(SharpPictures, FoundForTheirPictureAndGoneWithIt) {
   Picture small = std::make_shared<const Surface>(4, 3);
   Picture sharp = std::make_shared<const Surface>(8, 6);
   Picture other = std::make_shared<const Surface>(4, 3);

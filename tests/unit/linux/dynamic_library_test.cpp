@@ -27,7 +27,7 @@ bool Fill_Missing(Maths& table) {
   return library.Opened() && library.Find(table.cos, "no_such_function_in_libm");
 }
 
-TEST(Dynamic_Library, Finds_Functions_Of_A_Library_And_Of_What_It_Depends_On) {
+TEST(DynamicLibrary, FindsFunctionsOfALibraryAndOfWhatItDependsOn) {
   Dynamic_Library library("libm.so.6");
   ASSERT_TRUE(library.Opened());
   double (*cosine)(double) = nullptr;
@@ -39,7 +39,7 @@ TEST(Dynamic_Library, Finds_Functions_Of_A_Library_And_Of_What_It_Depends_On) {
   EXPECT_EQ(length("storm"), 5u);
 }
 
-TEST(Dynamic_Library, Missing_Library_Or_Function_Finds_Nothing) {
+TEST(DynamicLibrary, MissingLibraryOrFunctionFindsNothing) {
   Dynamic_Library missing("libvortan-no-such-library.so.9");
   EXPECT_FALSE(missing.Opened());
   double (*function)(double) = &std::cos;
@@ -47,7 +47,7 @@ TEST(Dynamic_Library, Missing_Library_Or_Function_Finds_Nothing) {
   EXPECT_EQ(function, nullptr);
 }
 
-TEST(Dynamic_Library, A_Table_Is_Filled_Once_And_Absent_When_It_Could_Not_Be) {
+TEST(DynamicLibrary, ATableIsFilledOnceAndAbsentWhenItCouldNotBe) {
   fills = 0;
   const Maths* table = Library_Table<Maths, Fill_Maths>();
   ASSERT_NE(table, nullptr);

@@ -37,7 +37,7 @@ std::string Samba_Blob(const std::string& hex, int version, int valid_flags, int
 
 }  // namespace
 
-TEST(File_Attributes, LinuxMappingAndStoredDosAttributes) {
+TEST(FileAttributes, LinuxMappingAndStoredDosAttributes) {
   Temp_Folder folder;
   folder.Write("plain.jpg");
   folder.Write("locked.jpg", "x", 0444);
@@ -69,7 +69,7 @@ TEST(File_Attributes, LinuxMappingAndStoredDosAttributes) {
   EXPECT_EQ(GetAttr(folder.Text_Of("sub")), Attr_Directory | Attr_Hidden);
 }
 
-TEST(Directory_Search, PatternAndFilterInTheFoldersOwnOrder) {
+TEST(DirectorySearch, PatternAndFilterInTheFoldersOwnOrder) {
   Temp_Folder folder;
   for (const char* name : {"IMG_0001.JPG", "a.jpg", "b.jpeg", "c.jpg.txt", ".hidden.jpg", "Photo.Jpg"})
     folder.Write(name);
@@ -122,7 +122,7 @@ TEST(Directory_Search, PatternAndFilterInTheFoldersOwnOrder) {
   EXPECT_EQ(search.Next(), u"");
 }
 
-TEST(Input_File, OnlyRegularFilesOpenAndNothingWaits) {
+TEST(InputFile, OnlyRegularFilesOpenAndNothingWaits) {
   Temp_Folder folder;
   folder.Write("song.mp3");
   folder.Folder("sub");

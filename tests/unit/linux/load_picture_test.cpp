@@ -15,7 +15,7 @@ namespace {
 
 using platform::Picture;
 
-class Linux_Loader : public Fake_Program {
+class LinuxLoader : public Fake_Program {
  protected:
   int Failure(const std::string& name, const Bytes& bytes) {
     return Error_Of([&] { platform::Load_Picture(platform::From_Utf8(folder.Write(name, bytes))); });
@@ -25,7 +25,7 @@ class Linux_Loader : public Fake_Program {
 
 // libwmf loops for good on a bitmap record whose info header claims 24 bytes. The load
 // gives up at its deadline; the saver then goes on with the next picture.
-TEST_F(Linux_Loader, DecoderThatNeverFinishesIsAFailedLoadAtTheDeadline) {
+TEST_F(LinuxLoader, DecoderThatNeverFinishesIsAFailedLoadAtTheDeadline) {
   Metafile wmf;
   std::vector<int> record = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 300, 300, 400, 400};
   for (int v : {24, 0, 2, 0, 2, 0, 1, 24, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0}) record.push_back(v);
@@ -36,7 +36,7 @@ TEST_F(Linux_Loader, DecoderThatNeverFinishesIsAFailedLoadAtTheDeadline) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(platform::Picture_Decode_Seconds + 3));
 }
 
-TEST_F(Linux_Loader, MissingFilesFoldersAndDevicesAreNotPictures) {
+TEST_F(LinuxLoader, MissingFilesFoldersAndDevicesAreNotPictures) {
   auto error_of = [](const std::string& path) {
     return Error_Of([&] { platform::Load_Picture(platform::From_Utf8(path)); });
   };

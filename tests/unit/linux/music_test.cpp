@@ -99,7 +99,7 @@ double Seconds_Of(const std::vector<Stretch>& heard, int level) {
   return seconds;
 }
 
-class Linux_Music : public ::testing::Test {
+class LinuxMusic : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/vortan-music-XXXXXX";
@@ -158,7 +158,7 @@ class Linux_Music : public ::testing::Test {
   std::unique_ptr<platform::Multimedia_Backend> backend;
 };
 
-TEST_F(Linux_Music, DiscImageAnswersAndPlaysFromATrack) {
+TEST_F(LinuxMusic, DiscImageAnswersAndPlaysFromATrack) {
   CD_Open();
   EXPECT_EQ(Mci_Status(u"status cdaudio number of tracks"), u"3");
   EXPECT_EQ(Mci_Status(u"status cdaudio position track 2"), u"02:00:00:00");
@@ -177,7 +177,7 @@ TEST_F(Linux_Music, DiscImageAnswersAndPlaysFromATrack) {
   EXPECT_EQ(Levels(Listen(Finish())), (std::vector<int>{2}));
 }
 
-TEST_F(Linux_Music, RepeatTrackIsPlayedOverAndOver) {
+TEST_F(LinuxMusic, RepeatTrackIsPlayedOverAndOver) {
   Sound_02.BGM_Rpt = 3;
   CD_Open();
   CD_Watch();
@@ -194,7 +194,7 @@ TEST_F(Linux_Music, RepeatTrackIsPlayedOverAndOver) {
   EXPECT_LE(Seconds_Of(heard, 0), 0.25);  // back within one watch of the end
 }
 
-TEST_F(Linux_Music, WithoutRepeatTheDiscPlaysOnFromItsStartAfterItsEnd) {
+TEST_F(LinuxMusic, WithoutRepeatTheDiscPlaysOnFromItsStartAfterItsEnd) {
   CD_Open();
   EXPECT_EQ(Mci_Play(u"cdaudio", u"03", u""), 0);
   std::this_thread::sleep_for(100ms);
@@ -203,7 +203,7 @@ TEST_F(Linux_Music, WithoutRepeatTheDiscPlaysOnFromItsStartAfterItsEnd) {
   EXPECT_EQ(Sounds(Listen(Finish())), (std::vector<int>{3, 1}));
 }
 
-TEST_F(Linux_Music, ArrowsChangeTrackAndStopAtTheDiscsEdges) {
+TEST_F(LinuxMusic, ArrowsChangeTrackAndStopAtTheDiscsEdges) {
   CD_Open();
   CD_Watch();  // starts the disc at track 1
   std::this_thread::sleep_for(250ms);
@@ -221,7 +221,7 @@ TEST_F(Linux_Music, ArrowsChangeTrackAndStopAtTheDiscsEdges) {
   EXPECT_EQ(Sounds(Listen(Finish())), (std::vector<int>{1, 2, 3}));
 }
 
-TEST_F(Linux_Music, Mp3InAPathWithBlanksIsHeardAgainAfterItEnds) {
+TEST_F(LinuxMusic, Mp3InAPathWithBlanksIsHeardAgainAfterItEnds) {
   fs::path dir = folder / "my music";
   fs::create_directories(dir);
   Write_Wav(folder / "tone.wav", 2.0, 8000, true);
@@ -242,7 +242,7 @@ TEST_F(Linux_Music, Mp3InAPathWithBlanksIsHeardAgainAfterItEnds) {
   EXPECT_LE(heard[1].windows * 0.01, 1.05);  // the end waits for the next tick
 }
 
-TEST_F(Linux_Music, WavLoopsUntilStopped) {
+TEST_F(LinuxMusic, WavLoopsUntilStopped) {
   Write_Wav(folder / "short loop.wav", 0.25, 5000);
   Sound_02.BGM_File = platform::From_Utf8((folder / "short loop.wav").string());
   WAV_Start();
@@ -254,7 +254,7 @@ TEST_F(Linux_Music, WavLoopsUntilStopped) {
   EXPECT_GE(heard[0].windows * 0.01, 0.6);  // more than twice the file
 }
 
-TEST_F(Linux_Music, WithoutAnAudioDeviceEverythingIsSilent) {
+TEST_F(LinuxMusic, WithoutAnAudioDeviceEverythingIsSilent) {
   Finish();
   setenv("SDL_AUDIODRIVER", "alsa", 1);
   setenv("AUDIODEV", "hw:97,0", 1);  // no such card
@@ -281,7 +281,7 @@ TEST_F(Linux_Music, WithoutAnAudioDeviceEverythingIsSilent) {
   EXPECT_EQ(said, "");
 }
 
-TEST_F(Linux_Music, CommandLanguage) {
+TEST_F(LinuxMusic, CommandLanguage) {
   struct Case { const char* command; bool ok; const char* answer; };
   const Case cases[] = {
       {"status cdaudio mode", false, ""},  // not open yet

@@ -12,13 +12,13 @@
 namespace vortan::testing {
 namespace {
 
-class Picture_Pipe : public Fake_Program {
+class PicturePipe : public Fake_Program {
  protected:
   Temp_Folder folder;
 };
 
 // A writer waiting on the pipe would be let through the moment anyone opened it to read.
-TEST_F(Picture_Pipe, PipeNamedLikeAPictureIsNeverOpened) {
+TEST_F(PicturePipe, PipeNamedLikeAPictureIsNeverOpened) {
   std::string fifo = folder.Path_Of("pipe.jpg");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   auto writer = std::async(std::launch::async, [&] {

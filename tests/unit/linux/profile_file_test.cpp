@@ -47,7 +47,7 @@ int Entries_In(const std::string& folder) {
 
 }  // namespace
 
-TEST(Code_Page, Cp932TableAndRefusals) {
+TEST(CodePage, Cp932TableAndRefusals) {
   struct Case { const char16_t* text; const char* bytes; };
   for (Case c : {Case{u"～", "\x81\x60"}, {u"－", "\x81\x7C"}, {u"①", "\x87\x40"}, {u"ｶﾅ", "\xB6\xC5"},
                  {u"表\\", "\x95\x5C\x5C"}, {u"画像ﾁｪﾝｼﾞ", "\x89\xE6\x91\x9C\xC1\xAA\xDD\xBC\xDE"}}) {
@@ -60,7 +60,7 @@ TEST(Code_Page, Cp932TableAndRefusals) {
   EXPECT_EQ(From_Ansi("a\x81"), u"a\uFFFD");
 }
 
-TEST(Profile_Read, WindowsReadingRules) {
+TEST(ProfileRead, WindowsReadingRules) {
   Temp_Folder folder;
   std::string file =
       "key=before any section\r\n"
@@ -95,7 +95,7 @@ TEST(Profile_Read, WindowsReadingRules) {
   EXPECT_EQ(Read_Key(u"Section", u"speed", folder.Text_Of("missing.ini")), u"");
 }
 
-TEST(Profile_Read, ResultBufferHoldsAtMost255BytesAndWholeCharacters) {
+TEST(ProfileRead, ResultBufferHoldsAtMost255BytesAndWholeCharacters) {
   Temp_Folder folder;
   std::string wide;
   for (int i = 0; i < 200; ++i) wide += "\x82\xA0";  // あ
@@ -111,7 +111,7 @@ TEST(Profile_Read, ResultBufferHoldsAtMost255BytesAndWholeCharacters) {
   EXPECT_EQ(copied, 2);
 }
 
-TEST(Profile_Write, EditsKeepEveryOtherLine) {
+TEST(ProfileWrite, EditsKeepEveryOtherLine) {
   Temp_Folder folder;
   std::string original =
       "; kept comment\n"
@@ -148,7 +148,7 @@ TEST(Profile_Write, EditsKeepEveryOtherLine) {
   EXPECT_EQ(folder.Read("fresh.ini"), "[Section]\r\nk=v\r\n");
 }
 
-TEST(Profile_Write, RefusalsLeaveTheFileAsItWas) {
+TEST(ProfileWrite, RefusalsLeaveTheFileAsItWas) {
   Temp_Folder folder;
   const std::string original = "[s]\r\nk=old\r\n";
   Text path = From_Utf8(folder.Write("a.ini", original));
@@ -167,7 +167,7 @@ TEST(Profile_Write, RefusalsLeaveTheFileAsItWas) {
   EXPECT_EQ(WritePrivateProfileStringA(u"s", u"k", u"v", folder.Text_Of("no/such/folder.ini")), 0);
 }
 
-TEST(Profile_Write, ReplacementKeepsModeAndLinkAndLeavesNoTemporaryFile) {
+TEST(ProfileWrite, ReplacementKeepsModeAndLinkAndLeavesNoTemporaryFile) {
   Temp_Folder folder;
   folder.Write("real.ini", "[s]\r\nk=old\r\n", 0600);
   ASSERT_EQ(symlink("real.ini", folder.Path_Of("link.ini").c_str()), 0);
@@ -185,7 +185,7 @@ TEST(Profile_Write, ReplacementKeepsModeAndLinkAndLeavesNoTemporaryFile) {
 
 // The writer stops in the middle of writing the new file: killed by the file size limit's
 // signal, or refused by it as by a full disk. The old file is what remains, complete.
-TEST(Profile_Write, WriterStoppedMidWayLeavesTheOldFile) {
+TEST(ProfileWrite, WriterStoppedMidWayLeavesTheOldFile) {
   Temp_Folder folder;
   const std::string old_file = "[s]\r\nk=" + std::string(100, 'a') + "\r\n";
   folder.Write("a.ini", old_file);
@@ -210,7 +210,7 @@ TEST(Profile_Write, WriterStoppedMidWayLeavesTheOldFile) {
 
 // A padded file is read once for a run of reads, and read again as soon as it changes in
 // any way: rewritten in place with the same length, replaced, removed.
-TEST(Profile_Read, RunOfReadsReadsTheFileOnceAndNeverAStaleOne) {
+TEST(ProfileRead, RunOfReadsReadsTheFileOnceAndNeverAStaleOne) {
   Temp_Folder folder;
   const std::string padding(1 << 20, '\n');
   Text path = From_Utf8(folder.Write("a.ini", "[s]\r\n" + padding + "k=old\r\n" + padding + "[t]\r\nk=t\r\n"));
@@ -233,7 +233,7 @@ TEST(Profile_Read, RunOfReadsReadsTheFileOnceAndNeverAStaleOne) {
 }
 
 // The index of headers and keys stays right through every kind of edit of a padded file.
-TEST(Profile_Write, EditsOfAPaddedFileKeepTheIndexRight) {
+TEST(ProfileWrite, EditsOfAPaddedFileKeepTheIndexRight) {
   Temp_Folder folder;
   Text path = From_Utf8(folder.Write("a.ini", "\n\n  \r\n[a]\r\n\r\n\r\nx=1\r\n\n\n[b]\n\t\ny=2"));
   struct Step { const char16_t *section, *key, *value; };
@@ -246,7 +246,7 @@ TEST(Profile_Write, EditsOfAPaddedFileKeepTheIndexRight) {
     EXPECT_EQ(Read_Key(c.section, c.key, path), c.value) << Narrow(c.section) << "/" << Narrow(c.key);
 }
 
-TEST(Profile_Write, ReadOnlyFileIsRefusedAndKept) {
+TEST(ProfileWrite, ReadOnlyFileIsRefusedAndKept) {
   Temp_Folder folder;
   const std::string original = "[s]\r\nk=old\r\n";
   folder.Write("a.ini", original, 0444);
@@ -262,7 +262,7 @@ TEST(Profile_Write, ReadOnlyFileIsRefusedAndKept) {
 }
 
 // The writes of a batch reach the file together, in one replace, or not at all.
-TEST(Profile_Batch, WritesReachTheFileTogetherOrNotAtAll) {
+TEST(ProfileBatch, WritesReachTheFileTogetherOrNotAtAll) {
   Temp_Folder folder;
   const std::string original = "[s]\r\na=0\r\nb=0\r\n";
   Text path = From_Utf8(folder.Write("a.ini", original));
@@ -301,7 +301,7 @@ TEST(Profile_Batch, WritesReachTheFileTogetherOrNotAtAll) {
 
 // What a killed replace leaves behind goes with the next replace of the same file; other
 // files, and names that only look alike, stay.
-TEST(Profile_Write, ReplaceClearsWhatAKilledOneLeft) {
+TEST(ProfileWrite, ReplaceClearsWhatAKilledOneLeft) {
   Temp_Folder folder;
   folder.Write("a.ini", "[s]\r\nk=old\r\n");
   for (const char* leftover : {".a.ini.Ab12Cd", ".a.ini.zzzzzz"}) folder.Write(leftover);
@@ -322,7 +322,7 @@ TEST(Profile_Write, ReplaceClearsWhatAKilledOneLeft) {
 // A save through a link that someone else could have planted, or could swap, is refused and
 // the file the link names keeps its bytes: the writer's rights (the superuser's, say) would
 // otherwise go to a file of that other user's choosing.
-TEST(Profile_Write, LinksOthersCouldHavePlantedAreNotFollowed) {
+TEST(ProfileWrite, LinksOthersCouldHavePlantedAreNotFollowed) {
   if (geteuid() != 0) {
     GTEST_SKIP() << "planting another user's link needs the superuser";
   }
@@ -369,7 +369,7 @@ TEST(Profile_Write, LinksOthersCouldHavePlantedAreNotFollowed) {
 
 // The settings folder the program's entry named is made, private to the user, by the first
 // save of a file in it: an installed program's per-user folder does not exist at first.
-TEST(Profile_Write, SettingsFolderIsMadeForTheFirstSaveOnly) {
+TEST(ProfileWrite, SettingsFolderIsMadeForTheFirstSaveOnly) {
   Temp_Folder config;
   std::string base = config.Path_Of("deep/conf");
   linux_system::Make_Folder_On_First_Save(base + "/vortan");

@@ -26,7 +26,7 @@ std::string Id3_Tag(int body) {
   return tag + std::string(size_t(body), 'T');
 }
 
-TEST(Sound_Content, EachPlayerGetsOnlyItsOwnContent) {
+TEST(SoundContent, EachPlayerGetsOnlyItsOwnContent) {
   Temp_Folder folder;
   struct Case { std::string name, bytes; bool wave, mpeg; };
   const std::string riff = std::string("RIFF\x24\x00\x00\x00WAVEfmt ", 16);

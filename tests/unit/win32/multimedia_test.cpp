@@ -19,14 +19,14 @@ std::string System_932(const wchar_t* text) {
   return bytes.c_str();
 }
 
-class Win32_Multimedia : public ::testing::Test {
+class Win32Multimedia : public ::testing::Test {
  protected:
   void SetUp() override { platform::Install_Multimedia(backend.get()); }
   void TearDown() override { platform::Install_Multimedia(nullptr); }
   std::unique_ptr<platform::Multimedia_Backend> backend = platform::win32_multimedia::Start();
 };
 
-TEST_F(Win32_Multimedia, AnswersArriveWholeOrNotAtAll) {
+TEST_F(Win32Multimedia, AnswersArriveWholeOrNotAtAll) {
   struct Case {
     const char* command;
     uint32_t buffer;
@@ -56,7 +56,7 @@ TEST_F(Win32_Multimedia, AnswersArriveWholeOrNotAtAll) {
 }
 
 // Under a Japanese system the texts are Japanese: each double-byte character must arrive.
-TEST_F(Win32_Multimedia, ErrorTextsArriveInTheProgramsCodePage) {
+TEST_F(Win32Multimedia, ErrorTextsArriveInTheProgramsCodePage) {
   for (uint32_t error : {263u, 266u, 268u, 277u}) {
     SCOPED_TRACE(error);
     wchar_t system_text[256] = {};
@@ -70,7 +70,7 @@ TEST_F(Win32_Multimedia, ErrorTextsArriveInTheProgramsCodePage) {
   EXPECT_EQ(platform::mciGetErrorStringA(0xFFFF, text, sizeof text), 0);
 }
 
-TEST_F(Win32_Multimedia, TheSoundPlayerAndTheWaveCountAreTheSystems) {
+TEST_F(Win32Multimedia, TheSoundPlayerAndTheWaveCountAreTheSystems) {
   EXPECT_EQ(platform::waveOutGetNumDevs(), ::waveOutGetNumDevs());
   EXPECT_EQ(platform::PlaySoundA(nullptr, 0, 0), 1);  // stopping always works
 }

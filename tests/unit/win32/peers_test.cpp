@@ -43,7 +43,7 @@ struct Panel : platform::Form {
   int clicks = 0, combo_changes = 0, bar_changes = 0;
 };
 
-class Win32_Peers_Test : public Fake_Program {
+class Win32PeersTest : public Fake_Program {
  protected:
   void SetUp() override {
     Fake_Program::SetUp();
@@ -87,7 +87,7 @@ class Win32_Peers_Test : public Fake_Program {
   std::map<std::wstring, ::HWND> children;
 };
 
-TEST_F(Win32_Peers_Test, EachControlHasItsChildWindowWithTheLayersState) {
+TEST_F(Win32PeersTest, EachControlHasItsChildWindowWithTheLayersState) {
   ASSERT_TRUE(Child(L"listbox") && Child(L"combobox") && Child(L"scrollbar") && Child(L"vortan_label"));
   EXPECT_EQ(List_Text(0), L"a");
   EXPECT_EQ(List_Text(2), L"c");
@@ -101,7 +101,7 @@ TEST_F(Win32_Peers_Test, EachControlHasItsChildWindowWithTheLayersState) {
   EXPECT_EQ(place.right - place.left, 116);
 }
 
-TEST_F(Win32_Peers_Test, WhatTheUserDoesWaitsForThePumpAndArrivesOnce) {
+TEST_F(Win32PeersTest, WhatTheUserDoesWaitsForThePumpAndArrivesOnce) {
   SendMessageW(Child(L"listbox"), LB_SETCURSEL, 2, 0);
   EXPECT_TRUE(Send(WM_COMMAND, MAKEWPARAM(0, LBN_SELCHANGE), Child(L"listbox")));
   SetWindowTextW(Child(L"combobox"), L"12");
@@ -128,7 +128,7 @@ TEST_F(Win32_Peers_Test, WhatTheUserDoesWaitsForThePumpAndArrivesOnce) {
   EXPECT_EQ(panel.clicks, 1);
 }
 
-TEST_F(Win32_Peers_Test, ScrollBarStepsByItsChangesWithinItsRange) {
+TEST_F(Win32PeersTest, ScrollBarStepsByItsChangesWithinItsRange) {
   struct Step {
     WORD code;
     int value, changes;
@@ -145,7 +145,7 @@ TEST_F(Win32_Peers_Test, ScrollBarStepsByItsChangesWithinItsRange) {
   }
 }
 
-TEST_F(Win32_Peers_Test, WhatTheProgramSetsReachesTheChildWindows) {
+TEST_F(Win32PeersTest, WhatTheProgramSetsReachesTheChildWindows) {
   panel.list.Add_Item(u"B2");
   peers.Control_Changed(panel.list, platform::Peer_Item_Added);
   EXPECT_EQ(List_Text(2), L"B2");  // the sorted place the layer gave it
@@ -169,7 +169,7 @@ TEST_F(Win32_Peers_Test, WhatTheProgramSetsReachesTheChildWindows) {
   EXPECT_FALSE(input.Waiting());  // the program's own changes are no user input
 }
 
-TEST_F(Win32_Peers_Test, PointerOverAControlIsTheOneItAsksFor) {
+TEST_F(Win32PeersTest, PointerOverAControlIsTheOneItAsksFor) {
   platform::Surface hand(8, 8, 0x000000);
   std::vector<unsigned char> opaque(64, 255);
   std::string path = (std::filesystem::temp_directory_path() / "vortan_pointer_test.png").string();

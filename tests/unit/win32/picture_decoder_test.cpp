@@ -49,7 +49,7 @@ bool No_Child_Left() {
   return true;
 }
 
-class Decoder_Process : public Fake_Program {
+class DecoderProcess : public Fake_Program {
  protected:
   std::string Picture_File() { return folder.Write("picture.bmp", Bmp_File(2, 2, Position_Colour)); }
   int Failure() {
@@ -63,7 +63,7 @@ class Decoder_Process : public Fake_Program {
   Temp_Folder folder;
 };
 
-TEST_F(Decoder_Process, DecoderThatCrashesFallsSilentOrAnswersWronglyIsAFailedLoad) {
+TEST_F(DecoderProcess, DecoderThatCrashesFallsSilentOrAnswersWronglyIsAFailedLoad) {
   for (const wchar_t* mode : {L"crash", L"silent", L"oversized", L"short", L"trailing", L"failing"}) {
     SCOPED_TRACE(platform::To_Utf8(reinterpret_cast<const char16_t*>(mode)));
     Decoder_Behaviour behaviour(mode);
@@ -74,7 +74,7 @@ TEST_F(Decoder_Process, DecoderThatCrashesFallsSilentOrAnswersWronglyIsAFailedLo
 
 // The answer is taken as it comes: the rows the decoder sent are the picture. The decoder
 // answers only from inside its job.
-TEST_F(Decoder_Process, WellFormedAnswerFromTheConfinedDecoderIsThePicture) {
+TEST_F(DecoderProcess, WellFormedAnswerFromTheConfinedDecoderIsThePicture) {
   for (const wchar_t* mode : {L"sound", L"confined"}) {
     SCOPED_TRACE(platform::To_Utf8(reinterpret_cast<const char16_t*>(mode)));
     Decoder_Behaviour behaviour(mode);
@@ -105,7 +105,7 @@ class Running_Clock : public platform::fake::Fake_Backend {
 
 // The loader pumps messages while the decoder works, so the key reaches the form and ends
 // the program before the decode's deadline; the decoder ends with it.
-TEST_F(Decoder_Process, KeyDuringASilentDecodeEndsTheProgram) {
+TEST_F(DecoderProcess, KeyDuringASilentDecodeEndsTheProgram) {
   Running_Clock running;
   platform::Install_Backend(&running);
   Key_Ends_Program form;

@@ -12,7 +12,7 @@ namespace {
 
 using platform::Picture;
 
-class Win32_Loader : public Fake_Program {
+class Win32Loader : public Fake_Program {
  protected:
   Picture Load(const std::string& name, const Bytes& bytes) {
     return platform::Load_Picture(platform::From_Utf8(folder.Write(name, bytes)));
@@ -59,7 +59,7 @@ Bytes Metafile_With_Short_Bitmap_Header() {
 // runs past the end is a damaged file; a header that claims too much, or a record the
 // player cannot draw, still gives the picture at its frame's size. A metafile without the
 // placeable header has no size, and the system's picture object refuses it.
-TEST_F(Win32_Loader, MetafileRecordsAreCheckedBeforeTheSystemPlaysThem) {
+TEST_F(Win32Loader, MetafileRecordsAreCheckedBeforeTheSystemPlaysThem) {
   Bytes unplaced = Metafile().File();
   unplaced.erase(unplaced.begin(), unplaced.begin() + 22);
   EXPECT_EQ(Failure("overlong_record.wmf", Metafile_With_Overlong_Record()), platform::Err_Invalid_Picture);
@@ -74,7 +74,7 @@ TEST_F(Win32_Loader, MetafileRecordsAreCheckedBeforeTheSystemPlaysThem) {
   }
 }
 
-TEST_F(Win32_Loader, MissingFilesFoldersAndDevicesAreNotPictures) {
+TEST_F(Win32Loader, MissingFilesFoldersAndDevicesAreNotPictures) {
   using platform::From_Utf8;
   EXPECT_EQ(Failure_Of(From_Utf8(folder.Path_Of("missing.jpg"))), platform::Err_File_Not_Found);
   EXPECT_EQ(Failure_Of(u""), platform::Err_File_Not_Found);
@@ -87,7 +87,7 @@ TEST_F(Win32_Loader, MissingFilesFoldersAndDevicesAreNotPictures) {
 }
 
 // A pipe's server would see a client the moment the loader opened the name.
-TEST_F(Win32_Loader, PipeNamedLikeAPictureIsNeverOpened) {
+TEST_F(Win32Loader, PipeNamedLikeAPictureIsNeverOpened) {
   const wchar_t* name = L"\\\\.\\pipe\\vortan-picture-test.jpg";
   HANDLE pipe = CreateNamedPipeW(name, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1, 4096, 4096, 0, nullptr);
   ASSERT_NE(pipe, INVALID_HANDLE_VALUE);

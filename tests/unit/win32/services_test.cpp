@@ -29,7 +29,7 @@ std::set<Text> Listed(const Temp_Folder& folder, const char16_t* pattern, int fi
   return names;
 }
 
-TEST(Win32_Files, AttributesAreTheFileSystemsOwn) {
+TEST(Win32Files, AttributesAreTheFileSystemsOwn) {
   Temp_Folder folder;
   // Wine marks every file archive (and hides dot files), so every case keeps that bit.
   struct Case { const char* name; DWORD set; int16_t expected; };
@@ -47,7 +47,7 @@ TEST(Win32_Files, AttributesAreTheFileSystemsOwn) {
   EXPECT_EQ(Error_Of([&] { platform::GetAttr(platform::Text_View(u"a\0b", 3)); }), platform::Err_Bad_File_Name);
 }
 
-TEST(Win32_Files, SearchMatchesLongNamesAndFiltersHiddenSystemAndFolders) {
+TEST(Win32Files, SearchMatchesLongNamesAndFiltersHiddenSystemAndFolders) {
   Temp_Folder folder;
   for (const char* name : {"a.jpg", "photo.jpeg", "B.JPG", "hidden.jpg", "system.jpg", "写真.jpg"}) folder.Write(name);
   folder.Folder("dir.jpg");
@@ -62,7 +62,7 @@ TEST(Win32_Files, SearchMatchesLongNamesAndFiltersHiddenSystemAndFolders) {
   EXPECT_EQ(search.First(folder.Text_Of("missing") + u"\\*.jpg", 0), u"");
 }
 
-TEST(Win32_Files, OnlyFilesOnADiskOpenAndDevicesNeverDo) {
+TEST(Win32Files, OnlyFilesOnADiskOpenAndDevicesNeverDo) {
   Temp_Folder folder;
   folder.Write("song.mp3");
   folder.Folder("dir.mp3");
@@ -85,7 +85,7 @@ TEST(Win32_Files, OnlyFilesOnADiskOpenAndDevicesNeverDo) {
   }
 }
 
-TEST(Win32_Profile, ReplacedWholeWithNoTemporaryFileAndReadOnlyRefused) {
+TEST(Win32Profile, ReplacedWholeWithNoTemporaryFileAndReadOnlyRefused) {
   Temp_Folder folder;
   Text path = platform::From_Utf8(folder.Write("Vortan.ini", "[s]\r\nk=old\r\n"));
   EXPECT_NE(platform::WritePrivateProfileStringA(u"s", u"k", u"new", path), 0);
@@ -98,7 +98,7 @@ TEST(Win32_Profile, ReplacedWholeWithNoTemporaryFileAndReadOnlyRefused) {
   EXPECT_EQ(folder.Read("Vortan.ini"), "[s]\r\nk=new\r\n");
 }
 
-TEST(Win32_Command_Line, ArgumentsFollowTheProgramsName) {
+TEST(Win32CommandLine, ArgumentsFollowTheProgramsName) {
   using platform::win32_system::Arguments_Of;
   struct Case { const wchar_t* line; const char16_t* arguments; };
   for (Case c : {Case{L"Vortan.scr /s", u"/s"}, {L"\"C:\\Program Files\\Vortan.scr\" /p 1234", u"/p 1234"},

@@ -18,7 +18,7 @@ namespace vortan {
 namespace {
 
 // A program of its own: the test list runs it with the scale factor at 2.
-TEST(Sharp_Artwork, Button_Faces_Are_Drawn_From_Their_Sharp_Versions) {
+TEST(SharpArtwork, ButtonFacesAreDrawnFromTheirSharpVersions) {
   const char* scale = std::getenv("QT_SCALE_FACTOR");
   ASSERT_TRUE(scale && std::string(scale) == "2") << "needs QT_SCALE_FACTOR=2";
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

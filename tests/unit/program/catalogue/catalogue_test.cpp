@@ -41,9 +41,9 @@ class Catalogue : public Fake_Program {
 // A.bmp and b.jpg archive, c.gif read-only and archive, d.wmf hidden: once as the system keeps
 // the attributes (on POSIX Samba's, the mode saying otherwise to show which one counts; on
 // Windows the file's own), once from mode and name.
-class Attribute_Fixture : public Catalogue, public ::testing::WithParamInterface<bool> {};
+class AttributeFixture : public Catalogue, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(Attribute_Fixture, OnlyFilesWithExactlyThePassAttributeAreListed) {
+TEST_P(AttributeFixture, OnlyFilesWithExactlyThePassAttributeAreListed) {
   bool samba = GetParam();
   if (samba) {
     for (auto [name, blob] : {std::pair{"A.bmp", "0x20"}, {"b.jpg", "0x20"}, {"c.gif", "0x21"}, {"d.wmf", "0x22"}}) {
@@ -63,10 +63,10 @@ TEST_P(Attribute_Fixture, OnlyFilesWithExactlyThePassAttributeAreListed) {
   Make_FileList(folder.Text());
   EXPECT_EQ(Listed(), Paths({"b.jpg"}));
 }
-INSTANTIATE_TEST_SUITE_P(Catalogue, Attribute_Fixture, ::testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Catalogue, AttributeFixture, ::testing::Values(true, false),
                          [](const auto& info) {
-                           if (!info.param) return "Mode_And_Name";
-                           return Dos_Attributes_Apart_From_Mode ? "Samba_Attributes" : "File_Attributes";
+                           if (!info.param) return "ModeAndName";
+                           return Dos_Attributes_Apart_From_Mode ? "SambaAttributes" : "FileAttributes";
                          });
 
 // Each file has its attributes where the file system can hold them, and is left out where it

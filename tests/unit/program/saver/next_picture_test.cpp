@@ -16,7 +16,7 @@ using platform::Surface;
 
 constexpr Pixel Red = 0xFF0000, Blue = 0x0000FF, Green = 0x00FF00, White = 0xFFFFFF;
 
-class Next_Picture_Test : public Fake_Program {
+class NextPictureTest : public Fake_Program {
  protected:
   // The catalogue in sequence: File_List(i) is the i-th path.
   void Catalogue(const std::vector<std::string>& paths) {
@@ -35,7 +35,7 @@ class Next_Picture_Test : public Fake_Program {
   Temp_Folder folder;
 };
 
-TEST_F(Next_Picture_Test, OwnSizeIsCentredAndCutEquallyWhenLarger) {
+TEST_F(NextPictureTest, OwnSizeIsCentredAndCutEquallyWhenLarger) {
   struct Case {
     int w, h, x, y;
   } cases[] = {{640, 480, 192, 144}, {641, 481, 192, 144}, {643, 483, 190, 142}, {1100, 800, -38, -16}};
@@ -61,7 +61,7 @@ TEST_F(Next_Picture_Test, OwnSizeIsCentredAndCutEquallyWhenLarger) {
   }
 }
 
-TEST_F(Next_Picture_Test, FittedFollowsThePicturesOwnOrientationInsideABlackFrame) {
+TEST_F(NextPictureTest, FittedFollowsThePicturesOwnOrientationInsideABlackFrame) {
   struct Case {
     int w, h, x, y, fw, fh;
   } cases[] = {{640, 480, 4, 4, 1016, 760},
@@ -96,7 +96,7 @@ TEST_F(Next_Picture_Test, FittedFollowsThePicturesOwnOrientationInsideABlackFram
   }
 }
 
-TEST_F(Next_Picture_Test, TwoPicturesInSequenceAlternate) {
+TEST_F(NextPictureTest, TwoPicturesInSequenceAlternate) {
   Quiet_Saver saver;
   Catalogue({Solid("a.bmp", Red), Solid("b.bmp", Blue)});
   Pixel shown[] = {Red, Blue, Red, Blue, Red};
@@ -108,7 +108,7 @@ TEST_F(Next_Picture_Test, TwoPicturesInSequenceAlternate) {
   }
 }
 
-TEST_F(Next_Picture_Test, RandomOrderShowsEveryPictureOnceBeforeANewOrder) {
+TEST_F(NextPictureTest, RandomOrderShowsEveryPictureOnceBeforeANewOrder) {
   Quiet_Saver saver;
   const Pixel colours[] = {Red, Blue, Green, White, 0x808080};
   std::vector<std::string> paths;
@@ -127,7 +127,7 @@ TEST_F(Next_Picture_Test, RandomOrderShowsEveryPictureOnceBeforeANewOrder) {
   }
 }
 
-TEST_F(Next_Picture_Test, PictureThatCannotBeLoadedLeavesMasterBlackAndPassesTheError) {
+TEST_F(NextPictureTest, PictureThatCannotBeLoadedLeavesMasterBlackAndPassesTheError) {
   Quiet_Saver saver;
   Catalogue({folder.Write("broken.jpg", Bytes(300, 0x5A)), Solid("good.bmp", Red)});
   EXPECT_THROW(saver.Next_Picture(), platform::Run_Time_Error);
@@ -140,7 +140,7 @@ TEST_F(Next_Picture_Test, PictureThatCannotBeLoadedLeavesMasterBlackAndPassesThe
 
 // Layouts of good (G) and damaged (B) files: each turn shows its own picture, a damaged one
 // black, and the order goes on past the last file wherever the damaged ones stand.
-TEST_F(Next_Picture_Test, DamagedFilesAreBlackForTheirOwnTurnOnlyInEitherOrder) {
+TEST_F(NextPictureTest, DamagedFilesAreBlackForTheirOwnTurnOnlyInEitherOrder) {
   const Pixel colours[] = {Red, Blue, Green};
   for (const char* layout : {"BGG", "GBG", "GGB", "GB", "BG", "BBB"}) {
     for (int16_t order : {0, 1}) {
@@ -177,7 +177,7 @@ TEST_F(Next_Picture_Test, DamagedFilesAreBlackForTheirOwnTurnOnlyInEitherOrder) 
 
 // The whole saver on a small screen with the fastest storms: each storm is 48 passes and a
 // 630-pump reveal. A key ends it after `storms` storm ends.
-class Saver_Run : public Next_Picture_Test {
+class SaverRun : public NextPictureTest {
  protected:
   struct Seen {
     bool ended;
@@ -206,7 +206,7 @@ class Saver_Run : public Next_Picture_Test {
   }
 };
 
-TEST_F(Saver_Run, DamagedFilesBetweenGoodOnesShowBlackAndTheStormsGoOn) {
+TEST_F(SaverRun, DamagedFilesBetweenGoodOnesShowBlackAndTheStormsGoOn) {
   Bytes gif = Gif_File(8, 8, {0, Green}, {{0, 0, 8, 8, [](int, int) { return uint8_t(1); }}});
   gif.resize(gif.size() - 20);
   std::vector<std::string> paths = {Solid("1.bmp", Red), folder.Write("2.jpg", Bytes(1000, 0x33)),
@@ -221,7 +221,7 @@ TEST_F(Saver_Run, DamagedFilesBetweenGoodOnesShowBlackAndTheStormsGoOn) {
   }
 }
 
-TEST_F(Saver_Run, ADamagedFileLastInTheOrderLetsTheGoodOneComeBack) {
+TEST_F(SaverRun, ADamagedFileLastInTheOrderLetsTheGoodOneComeBack) {
   std::vector<std::string> paths = {Solid("1.bmp", Red), folder.Write("2.bmp", Bytes())};
   const Pixel shown[] = {Red, 0, Red, 0, Red};
   for (int storms = 0; storms < 5; ++storms) {
@@ -232,7 +232,7 @@ TEST_F(Saver_Run, ADamagedFileLastInTheOrderLetsTheGoodOneComeBack) {
   }
 }
 
-TEST_F(Saver_Run, OnePictureIsLoadedOnceAndRevealedAgainAtEachStormsEnd) {
+TEST_F(SaverRun, OnePictureIsLoadedOnceAndRevealedAgainAtEachStormsEnd) {
   Seen seen = Run({Solid("only.bmp", Green)}, 3);
   EXPECT_TRUE(seen.ended);
   EXPECT_EQ(seen.storm_ends, 3);

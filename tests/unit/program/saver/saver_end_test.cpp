@@ -7,12 +7,12 @@
 namespace vortan::testing {
 namespace {
 
-class Saver_Input : public Fake_Program {
+class SaverInput : public Fake_Program {
  protected:
   long long Pumps_When_Ended() const { return fake.pumps; }
 };
 
-TEST_F(Saver_Input, AKeyOrAClickEndsAtTheNextPump) {
+TEST_F(SaverInput, AKeyOrAClickEndsAtTheNextPump) {
   fake.Key_At(40, 'A');
   ASSERT_TRUE(Saver_Runs_To_End(u"/s"));
   EXPECT_EQ(Pumps_When_Ended(), 40);
@@ -22,7 +22,7 @@ TEST_F(Saver_Input, AKeyOrAClickEndsAtTheNextPump) {
   EXPECT_EQ(Pumps_When_Ended(), 7);
 }
 
-TEST_F(Saver_Input, EndingInSaverModeOnNt) {
+TEST_F(SaverInput, EndingInSaverModeOnNt) {
   fake.Key_At(3, 'A');
   Vortan_B.Cursor_Count = platform::ShowCursor(false);
   ASSERT_TRUE(Saver_Runs_To_End(u"/s"));
@@ -40,7 +40,7 @@ TEST_F(Saver_Input, EndingInSaverModeOnNt) {
   EXPECT_EQ(*Vortan_B.Cursor_Count, 0);
 }
 
-TEST_F(Saver_Input, RefusedPasswordHidesThePointerAgainAndTheStormGoesOn) {
+TEST_F(SaverInput, RefusedPasswordHidesThePointerAgainAndTheStormGoesOn) {
   fake.platform_id = 1;
   fake.password_answers = {0, 0, 1};
   platform::ShowCursor(false);
@@ -55,7 +55,7 @@ TEST_F(Saver_Input, RefusedPasswordHidesThePointerAgainAndTheStormGoesOn) {
 }
 
 // Locked out with no password set: a 9x system without password.cpl must not keep the saver.
-TEST_F(Saver_Input, MissingPasswordServiceEndsAtTheFirstInput) {
+TEST_F(SaverInput, MissingPasswordServiceEndsAtTheFirstInput) {
   fake.platform_id = 1;
   fake.password_answers = {0, -1};  // refused, then the service cannot be called
   platform::ShowCursor(false);
@@ -68,7 +68,7 @@ TEST_F(Saver_Input, MissingPasswordServiceEndsAtTheFirstInput) {
   EXPECT_FALSE(fake.pointer_hidden);
 }
 
-TEST_F(Saver_Input, NoPasswordTestWithoutSaverMode) {
+TEST_F(SaverInput, NoPasswordTestWithoutSaverMode) {
   fake.platform_id = 1;
   fake.Key_At(3, 'A');
   ASSERT_TRUE(Saver_Runs_To_End(u""));
@@ -76,7 +76,7 @@ TEST_F(Saver_Input, NoPasswordTestWithoutSaverMode) {
   EXPECT_TRUE(fake.Calls_Starting("ShowCursor").empty());
 }
 
-TEST_F(Saver_Input, OnlyAMoveInBothDirectionsFromTheFirstPositionEnds) {
+TEST_F(SaverInput, OnlyAMoveInBothDirectionsFromTheFirstPositionEnds) {
   fake.Move_At(3, 100, 100);  // only recorded
   fake.Move_At(4, 180, 100);  // horizontal
   fake.Move_At(5, 100, 160);  // vertical
@@ -85,7 +85,7 @@ TEST_F(Saver_Input, OnlyAMoveInBothDirectionsFromTheFirstPositionEnds) {
   EXPECT_EQ(Pumps_When_Ended(), 8);
 }
 
-TEST_F(Saver_Input, RefusalForgetsTheFirstPosition) {
+TEST_F(SaverInput, RefusalForgetsTheFirstPosition) {
   fake.platform_id = 1;
   fake.password_answers = {0, 1};
   fake.Move_At(3, 100, 100);
@@ -97,14 +97,14 @@ TEST_F(Saver_Input, RefusalForgetsTheFirstPosition) {
   EXPECT_EQ(Pumps_When_Ended(), 7);
 }
 
-TEST_F(Saver_Input, MovesNeverEndTheSaverWithoutCommandLine) {
+TEST_F(SaverInput, MovesNeverEndTheSaverWithoutCommandLine) {
   for (int pump = 3; pump < 20; ++pump) fake.Move_At(pump, pump * 13, pump * 7);
   fake.Key_At(25, 'A');
   ASSERT_TRUE(Saver_Runs_To_End(u""));
   EXPECT_EQ(Pumps_When_Ended(), 25);
 }
 
-TEST_F(Saver_Input, ArrowKeysChangeTrackOnlyWithTheCd) {
+TEST_F(SaverInput, ArrowKeysChangeTrackOnlyWithTheCd) {
   struct Case { int16_t kind; int key; bool ends; };
   for (Case c : {Case{1, 37, false}, {1, 39, false}, {1, 38, true}, {1, 40, true}, {0, 37, true},
                  {2, 39, true}}) {

@@ -8,7 +8,7 @@
 namespace vortan::testing {
 namespace {
 
-class Main_Roles : public Fake_Program {
+class MainRoles : public Fake_Program {
  protected:
   // Runs Main; a saver role is ended by a key in its first pumps.
   bool Run(const char16_t* command_line) {
@@ -25,7 +25,7 @@ class Main_Roles : public Fake_Program {
   }
 };
 
-TEST_F(Main_Roles, SaverCommandLinesReadTheSecondCharacterOnly) {
+TEST_F(MainRoles, SaverCommandLinesReadTheSecondCharacterOnly) {
   for (const char16_t* line : {u"/S", u"/s", u"-s", u"xS 99"}) {
     SetUp();
     ASSERT_TRUE(Run(line));
@@ -35,7 +35,7 @@ TEST_F(Main_Roles, SaverCommandLinesReadTheSecondCharacterOnly) {
   }
 }
 
-TEST_F(Main_Roles, EmptyCommandLineRunsTheSaverWithThePointerShown) {
+TEST_F(MainRoles, EmptyCommandLineRunsTheSaverWithThePointerShown) {
   ASSERT_TRUE(Run(u""));
   EXPECT_TRUE(Saver_Started());
   EXPECT_TRUE(fake.Calls_Starting("ShowCursor").empty());
@@ -43,7 +43,7 @@ TEST_F(Main_Roles, EmptyCommandLineRunsTheSaverWithThePointerShown) {
   EXPECT_TRUE(Logged("SystemParametersInfoA 17 1 null 0"));
 }
 
-TEST_F(Main_Roles, OtherCommandLinesEndAtOnceWithoutAWindow) {
+TEST_F(MainRoles, OtherCommandLinesEndAtOnceWithoutAWindow) {
   for (const char16_t* line : {u"S", u"/x", u"/q 12"}) {
     SetUp();
     ASSERT_TRUE(Run(line));
@@ -53,7 +53,7 @@ TEST_F(Main_Roles, OtherCommandLinesEndAtOnceWithoutAWindow) {
   }
 }
 
-TEST_F(Main_Roles, ASecondInstanceIsRefusedInEveryRole) {
+TEST_F(MainRoles, ASecondInstanceIsRefusedInEveryRole) {
   for (const char16_t* title : {u"Vortan_Main", u"Vortanの設定"})
     for (const char16_t* line : {u"/s", u"", u"/p 1234", u"/c", u"/a 5"}) {
       SetUp();
@@ -65,14 +65,14 @@ TEST_F(Main_Roles, ASecondInstanceIsRefusedInEveryRole) {
     }
 }
 
-TEST_F(Main_Roles, TheLookupComesFirstAndNamesBothTitles) {
+TEST_F(MainRoles, TheLookupComesFirstAndNamesBothTitles) {
   ASSERT_TRUE(Run(u"/x"));
   ASSERT_GE(fake.log.size(), 2u);
   EXPECT_EQ(fake.log[0], "FindWindowA Vortan_Main");
   EXPECT_EQ(fake.log[1], "FindWindowA Vortanの設定");
 }
 
-TEST_F(Main_Roles, PasswordChangeOnlyOffTheNtPlatform) {
+TEST_F(MainRoles, PasswordChangeOnlyOffTheNtPlatform) {
   ASSERT_TRUE(Run(u"/a 1234"));
   EXPECT_TRUE(fake.Calls_Starting("PwdChangePasswordA").empty());
   SetUp();
@@ -86,7 +86,7 @@ TEST_F(Main_Roles, PasswordChangeOnlyOffTheNtPlatform) {
   EXPECT_TRUE(Logged("PwdChangePasswordA SCRSAVE 0 0 0"));
 }
 
-TEST_F(Main_Roles, PreviewTakesTheHandleFromTheFourthCharacter) {
+TEST_F(MainRoles, PreviewTakesTheHandleFromTheFourthCharacter) {
   struct Case { const char16_t* line; long long host; };
   for (Case c : {Case{u"/p 1234", 1234}, {u"/p1234", 234}, {u"/P 77 88", 7788}}) {
     SetUp();
@@ -99,7 +99,7 @@ TEST_F(Main_Roles, PreviewTakesTheHandleFromTheFourthCharacter) {
   }
 }
 
-TEST_F(Main_Roles, PreviewFillsTheHostPaneAndEndsWhenItCloses) {
+TEST_F(MainRoles, PreviewFillsTheHostPaneAndEndsWhenItCloses) {
   fake.foreign_rects[1234] = {10, 20, 162, 132};  // a 152 x 112 pane
   Program_Forms forms;
   fake.command_line = u"/p 1234";
@@ -120,7 +120,7 @@ TEST_F(Main_Roles, PreviewFillsTheHostPaneAndEndsWhenItCloses) {
   EXPECT_TRUE(Runs_To_End([] { platform::Run_Message_Loop(); }));
 }
 
-TEST_F(Main_Roles, PreviewWithoutAHostWindowEnds) {
+TEST_F(MainRoles, PreviewWithoutAHostWindowEnds) {
   EXPECT_TRUE(Run(u"/p 999"));
   EXPECT_EQ(fake.log.back(), "End");
 }
