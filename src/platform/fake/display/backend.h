@@ -61,7 +61,7 @@ class Fake_Backend : public Backend, public Control_Peers, public System_Dialogs
     input.push_back({Input_Event::Mouse_Up, button, 0, x, y, pump});
   }
 
-  // Dialog script (controls.cpp): answers of the system's dialogs, consumed in order;
+  // Dialog script (system_dialogs.cpp): answers of the system's dialogs, consumed in order;
   // none left means cancelled.
   std::vector<Text> folder_answers, open_file_answers;
   bool cursor_known = true;

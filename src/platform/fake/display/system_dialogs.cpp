@@ -1,4 +1,4 @@
-// The recording backend's dialogs and pointer: scripted answers, fixed text metrics (seven
+// The recording backend as its own system dialogs and control peers: scripted answers, fixed text metrics (seven
 // pixels a character, thirteen high), every call kept for the tests to read.
 #include "backend.h"
 
