@@ -1,5 +1,5 @@
-// The recording backend as its own system dialogs and control peers: scripted answers, fixed text metrics (seven
-// pixels a character, thirteen high), every call kept for the tests to read.
+// The recording backend as its own system dialogs and control peers: scripted answers,
+// fixed text metrics (seven pixels a character, thirteen high), every call kept for the tests.
 #include "backend.h"
 
 namespace platform::fake {
