@@ -3,6 +3,7 @@
 #define UNICODE
 #endif
 #include "fonts.h"
+#include "platform/win32/system/wide_text.h"
 #include <windows.h>
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@
 namespace platform::win32_display {
 namespace {
 
-std::wstring Wide(Text_View text) { return std::wstring(text.begin(), text.end()); }
+using win32_system::Wide;
 
 int CALLBACK Note_Found(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
   *reinterpret_cast<bool*>(found) = true;

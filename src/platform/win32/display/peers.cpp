@@ -4,6 +4,7 @@
 #define UNICODE
 #endif
 #include "peers.h"
+#include "platform/win32/system/wide_text.h"
 #include <windows.h>
 #include <algorithm>
 #include <cstring>
@@ -18,8 +19,8 @@ constexpr wchar_t Label_Class[] = L"Vortan_Label";
 constexpr int Combo_Drop_Items = 12;
 constexpr COLORREF Disabled_Text = RGB(0x90, 0x90, 0x90);
 
-std::wstring Wide(Text_View text) { return std::wstring(text.begin(), text.end()); }
-Text From_Wide(const wchar_t* text, size_t length) { return Text(text, text + length); }
+using win32_system::Wide;
+using win32_system::From_Wide;
 
 Text Window_Text(::HWND window) {
   int length = GetWindowTextLengthW(window);

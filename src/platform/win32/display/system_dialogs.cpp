@@ -3,6 +3,7 @@
 #define UNICODE
 #endif
 #include "system_dialogs.h"
+#include "platform/win32/system/wide_text.h"
 #include <windows.h>
 #include <commdlg.h>
 #include <objbase.h>
@@ -15,8 +16,8 @@
 namespace platform::win32_display {
 namespace {
 
-std::wstring Wide(Text_View text) { return std::wstring(text.begin(), text.end()); }
-Text From_Wide(const wchar_t* text, size_t length) { return Text(text, text + length); }
+using win32_system::Wide;
+using win32_system::From_Wide;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 // texts come and go in code page 932 whatever the system's ANSI code page is, so they cross
 // here as UTF-16 through the wide entry points.
 #include "mci.h"
+#include "platform/win32/system/wide_text.h"
 #include <windows.h>
 #include <mmsystem.h>
 #include <vector>
@@ -14,7 +15,7 @@ namespace {
 // The longest error text the system writes (MAXERRORLENGTH is 128 characters).
 constexpr UINT Error_Text_Length = 256;
 
-std::wstring Wide(Text_View text) { return std::wstring(text.begin(), text.end()); }
+using win32_system::Wide;
 
 Text From_Wide(const wchar_t* text) {
   Text out;

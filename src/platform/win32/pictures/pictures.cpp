@@ -7,6 +7,7 @@
 #endif
 // The layer's headers come first: Windows' own define some of the same names as macros.
 #include "platform/common/picture_checks.h"
+#include "platform/win32/system/wide_text.h"
 #include "platform/errors.h"
 #include "platform/pictures.h"
 #include "platform/runtime.h"
@@ -293,7 +294,7 @@ Picture Decode(const Bytes& bytes, double pixels_per_inch) {
 
 // ---- files ----
 
-std::wstring Wide(Text_View text) { return std::wstring(text.begin(), text.end()); }
+using win32_system::Wide;
 
 class File_Handle {
  public:

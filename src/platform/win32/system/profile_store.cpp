@@ -2,6 +2,7 @@
 // versioned by volume, file index, size and last write, replaced through a hidden temporary
 // file in the same folder and one MoveFileExW.
 #include "platform/port/profile_store.h"
+#include "wide_text.h"
 #include "paths.h"
 #include <windows.h>
 #include <random>
@@ -13,7 +14,7 @@ constexpr DWORD Share_All = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 constexpr wchar_t Leftover_Letters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
 constexpr size_t Leftover_Suffix = 6;
 
-std::wstring Wide(const Text& text) { return std::wstring(text.begin(), text.end()); }
+using win32_system::Wide;
 
 struct Place {
   std::wstring folder, name;
