@@ -4,6 +4,8 @@
 # one core), passes and frames per second, exec -> first frame, key -> exit; medians of
 # interleaved runs at 1920x1080 and 3840x2160. Prints figures, tests nothing.
 # Usage: bench/wayland_side_by_side.sh path/to/vortan [rounds=3] [seconds=5]   (about 3 minutes)
+# Each run draws its storm's block size at random, and the copies' cost goes with the blocks'
+# area (one run can cost five times another): compare medians of 7 rounds or more.
 # Wayland: CPU is sampled first, then the frames are counted (each counted frame costs sway a
 # read of the whole output); passes are the pump's polls of the compositor's socket (the
 # zero-timeout ppoll of each pass's pump), counted with strace. Key -> exit is timed from

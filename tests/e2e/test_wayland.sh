@@ -7,37 +7,6 @@ source "$(dirname "$0")/wayland_lib.sh"
 make_wallpaper "$WORK/wall.png" 1280x720
 start_sway 1280x720 "$WORK/wall.png"
 
-# The first frames show the wallpaper cell by cell of a coarse grid (the capture, not black:
-# blocks far out on their circles soon shift the fine detail everywhere), then the picture
-# churns round the bottom centre, where the eye starts. $1: the output's place "X,Y WxH" in
-# the compositor's logical pixels; $3 its scale (1).
-expect_wallpaper_then_storm() {
-  local place=$1 name=$2 scale=${3:-1} cells=144 bottom=0 x y w h
-  read -r x y w h <<<"$(tr ',x' '  ' <<<"$place")"
-  w=$((w * scale)) h=$((h * scale))
-  grim -g "$place" -t ppm "$WORK/$name-before.ppm"
-  "$IM_CONVERT" "$WORK/$name-before.ppm" -scale 16x9! "$WORK/$name-before-cells.png"
-  for _ in $(seq 20); do
-    grim -g "$place" -t ppm "$WORK/$name-start.ppm"
-    "$IM_CONVERT" "$WORK/$name-start.ppm" -scale 16x9! "$WORK/$name-start-cells.png"
-    cells=$(compare -metric AE -fuzz 12% "$WORK/$name-before-cells.png" "$WORK/$name-start-cells.png" null: 2>&1 | cut -d' ' -f1)
-    [ "$cells" -lt 36 ] && break
-    sleep 0.1
-  done
-  [ "$cells" -lt 36 ] || fail "$name: the saver did not open on the wallpaper ($cells of 144 cells differ)"
-  local region="$((w / 3))x$((h / 4))+$((w / 3))+$((h * 3 / 4))" size=$((w / 3 * (h / 4)))
-  # A loaded machine gives the storm fewer passes: up to ten seconds for half of the region.
-  for _ in $(seq 40); do
-    sleep 0.25
-    grim -g "$place" -t ppm "$WORK/$name-poll.ppm"
-    bottom=$(changed_pixels "$WORK/$name-before.ppm" "$WORK/$name-poll.ppm" "$region")
-    [ "$bottom" -gt $((size / 2)) ] && break
-  done
-  [ "$bottom" -gt $((size / 2)) ] || fail "$name: the bottom centre did not churn ($bottom of $size)"
-  cp "$WORK/$name-poll.ppm" "${E2E_SHOTS:-$WORK}/wayland-$name.ppm" 2>/dev/null
-  pass "$name: the storm churns the bottom centre ($bottom of $size) over the wallpaper"
-}
-
 # The saver has gone from every output: each shows its wallpaper again.
 expect_wallpaper_back() {
   wait_for_wallpaper 1280x720 "$WORK/wall.png" || fail "the saver's surface stayed on HEADLESS-1"
@@ -87,7 +56,7 @@ add_output 800x600 1280 "$WORK/wall2.png"
 start_vortan /s
 expect_wallpaper_then_storm "0,0 1280x720" left
 expect_wallpaper_then_storm "1280,0 800x600" right
-# An output plugged in while it runs gets its own copy (sway 1.7 cannot unplug one again).
+# An output plugged in while it runs gets its own copy (test_wayland_outputs.sh takes some away).
 copies() { pgrep -P "$(program_pid)" -c -x vortan; }
 [ "$(copies)" = 1 ] || fail "not one copy for HEADLESS-2 but $(copies)"
 swaymsg -q create_output || fail "no third output"

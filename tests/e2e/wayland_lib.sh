@@ -2,15 +2,16 @@
 # to run as root) with a wallpaper worth capturing, screenshots with grim, keys with wtype.
 # Sourced after lib.sh.
 
-# Starts sway with HEADLESS-1 at $1 (WxH) over the wallpaper $2; waits until it shows it.
+# Starts sway with HEADLESS-1 at $1 (WxH) over the wallpaper $2, lines $3 added to its
+# configuration; waits until it shows the wallpaper.
 start_sway() {
-  local size=$1 wallpaper=$2
+  local size=$1 wallpaper=$2 extra=${3:-}
   FIRST_OUTPUT_SIZE=$size FIRST_WALLPAPER=$wallpaper
   chmod 711 "$WORK"
   chmod 644 "$wallpaper"
   mkdir -p "$WORK/xdg" && chmod 700 "$WORK/xdg" && chown 65534:65534 "$WORK/xdg"
-  printf 'xwayland disable\ndefault_border none\noutput HEADLESS-1 mode %s position 0 0 bg %s fill\n' \
-    "$size" "$wallpaper" >"$WORK/sway.config"
+  printf 'xwayland disable\ndefault_border none\noutput HEADLESS-1 mode %s position 0 0 bg %s fill\n%s\n' \
+    "$size" "$wallpaper" "$extra" >"$WORK/sway.config"
   chmod 644 "$WORK/sway.config"
   XDG_RUNTIME_DIR="$WORK/xdg" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     setpriv --reuid=65534 --regid=65534 --clear-groups sway -c "$WORK/sway.config" >"$WORK/sway.log" 2>&1 &
@@ -58,6 +59,76 @@ add_output() {
   wait_for_wallpaper "$FIRST_OUTPUT_SIZE" "$FIRST_WALLPAPER" || fail "HEADLESS-1 lost its wallpaper"
 }
 
+# The first frames show the wallpaper cell by cell of a coarse grid (the capture, not black:
+# blocks far out on their circles soon shift the fine detail everywhere), then the picture
+# churns round the bottom centre, where the eye starts. $1: the output's place "X,Y WxH" in
+# the compositor's logical pixels; $3 its scale (1).
+expect_wallpaper_then_storm() {
+  local place=$1 name=$2 scale=${3:-1} cells=144 bottom=0 x y w h
+  read -r x y w h <<<"$(tr ',x' '  ' <<<"$place")"
+  w=$((w * scale)) h=$((h * scale))
+  grim -g "$place" -t ppm "$WORK/$name-before.ppm"
+  "$IM_CONVERT" "$WORK/$name-before.ppm" -scale 16x9! "$WORK/$name-before-cells.png"
+  for _ in $(seq 20); do
+    grim -g "$place" -t ppm "$WORK/$name-start.ppm"
+    "$IM_CONVERT" "$WORK/$name-start.ppm" -scale 16x9! "$WORK/$name-start-cells.png"
+    cells=$(compare -metric AE -fuzz 12% "$WORK/$name-before-cells.png" "$WORK/$name-start-cells.png" null: 2>&1 | cut -d' ' -f1)
+    [ "$cells" -lt 36 ] && break
+    sleep 0.1
+  done
+  [ "$cells" -lt 36 ] || fail "$name: the saver did not open on the wallpaper ($cells of 144 cells differ)"
+  local region="$((w / 3))x$((h / 4))+$((w / 3))+$((h * 3 / 4))" size=$((w / 3 * (h / 4)))
+  # A loaded machine gives the storm fewer passes: up to ten seconds for half of the region.
+  for _ in $(seq 40); do
+    sleep 0.25
+    grim -g "$place" -t ppm "$WORK/$name-poll.ppm"
+    bottom=$(changed_pixels "$WORK/$name-before.ppm" "$WORK/$name-poll.ppm" "$region")
+    [ "$bottom" -gt $((size / 2)) ] && break
+  done
+  [ "$bottom" -gt $((size / 2)) ] || fail "$name: the bottom centre did not churn ($bottom of $size)"
+  cp "$WORK/$name-poll.ppm" "${E2E_SHOTS:-$WORK}/wayland-$name.ppm" 2>/dev/null
+  pass "$name: the storm churns the bottom centre ($bottom of $size) over the wallpaper"
+}
+
+# A sway of its own inside the running one (its outputs are windows there, so one can be
+# taken away: sway 1.7 cannot unplug a headless output), with WL-1 at $1 (WxH) over the
+# wallpaper $2. The tests' clients and swaymsg then talk to it; the outer one's socket is in
+# OUTER_SWAYSOCK. Needs the outer one to float the windows (`for_window [app_id="wlroots"]
+# floating enable`), so that each keeps its output's size.
+start_nested_sway() {
+  local size=$1 wallpaper=$2 outer_display=$WAYLAND_DISPLAY
+  OUTER_SWAYSOCK=$SWAYSOCK
+  printf 'xwayland disable\ndefault_border none\noutput WL-1 mode %s position 0 0 bg %s fill\n' \
+    "$size" "$wallpaper" >"$WORK/nested.config"
+  chmod 644 "$WORK/nested.config"
+  WAYLAND_DISPLAY=$outer_display WLR_BACKENDS=wayland WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    setpriv --reuid=65534 --regid=65534 --clear-groups sway -c "$WORK/nested.config" >"$WORK/nested.log" 2>&1 &
+  PIDS+=($!)
+  SWAYSOCK=""
+  for _ in $(seq 200); do
+    SWAYSOCK=$(ls "$WORK"/xdg/sway-ipc.*.sock 2>/dev/null | grep -vx "$OUTER_SWAYSOCK" | head -1)
+    [ -n "$SWAYSOCK" ] && [ -S "$WORK/xdg/wayland-2" ] && break
+    sleep 0.05
+  done
+  [ -n "$SWAYSOCK" ] || fail "the nested sway did not start: $(tail -3 "$WORK/nested.log")"
+  export SWAYSOCK WAYLAND_DISPLAY=wayland-2
+  FIRST_OUTPUT_SIZE=$size FIRST_WALLPAPER=$wallpaper
+  wait_for_wallpaper "$size" "$wallpaper" || fail "the nested sway shows no wallpaper"
+}
+
+# Another output of the nested sway, $2 (WxH) right of the first at x = $3, wallpaper $4;
+# named $1 (sway names them WL-1, WL-2, ... in turn). Waits for the first's wallpaper too:
+# sway starts its wallpaper program again for every output.
+add_nested_output() {
+  swaymsg -q create_output || fail "no output $1"
+  swaymsg -q output "$1" mode "$2" position "$3" 0 bg "$4" fill || fail "cannot place $1"
+  wait_for_wallpaper "$2" "$4" "$3" || fail "$1 shows no wallpaper"
+  wait_for_wallpaper "$FIRST_OUTPUT_SIZE" "$FIRST_WALLPAPER" || fail "WL-1 lost its wallpaper"
+}
+
+# Takes an output of the nested sway away: its window in the outer one closes.
+remove_nested_output() { swaymsg -s "$OUTER_SWAYSOCK" -q "[title=\"wlroots - $1\"] kill"; }
+
 # A screenshot of everything sway shows (PPM: PNG costs grim most of a second).
 wayland_shot() { grim -t ppm "$1"; }
 # One pixel as "r,g,b", straight from the compositor.
@@ -73,3 +144,33 @@ make_wallpaper() {
 # Sends one key from a virtual keyboard; the pause lets sway take the keyboard first (a key
 # sent the moment the keyboard appears is lost).
 press_key() { wtype -s 300 -k "${1:-Escape}"; }
+
+# A headless weston of $1 (WxH) with its desktop shell (a panel over a patterned background),
+# pixman-drawn, on a socket of its own; it offers neither the layer shell nor the screen copy,
+# and, with no input device, no seat. --debug lets weston-screenshooter take screenshots.
+start_weston() {
+  mkdir -p "$WORK/wxdg" && chmod 700 "$WORK/wxdg"
+  XDG_RUNTIME_DIR="$WORK/wxdg" weston --backend=headless-backend.so --use-pixman --width="${1%x*}" \
+    --height="${1#*x}" --socket=weston-1 --idle-time=0 --debug >"$WORK/weston.log" 2>&1 &
+  PIDS+=($!)
+  export XDG_RUNTIME_DIR="$WORK/wxdg" WAYLAND_DISPLAY=weston-1
+  unset DISPLAY QT_QPA_PLATFORM SWAYSOCK
+  for _ in $(seq 200); do [ -S "$WORK/wxdg/weston-1" ] && break; sleep 0.05; done
+  [ -S "$WORK/wxdg/weston-1" ] || fail "weston did not start: $(tail -3 "$WORK/weston.log")"
+}
+
+# A screenshot of weston's output into $1 (weston-screenshooter writes a PNG into the current
+# folder, its X byte for alpha: dropped).
+weston_shot() {
+  local folder="$WORK/screenshooter"
+  rm -rf "$folder" && mkdir -p "$folder"
+  (cd "$folder" && weston-screenshooter) >/dev/null 2>&1 || return 1
+  "$IM_CONVERT" "$folder"/*.png -alpha off "$1"
+}
+
+# How many pixels of the screenshot $1 are not within a few steps of the colour $2 ("r,g,b").
+pixels_unlike() {
+  local plain="$WORK/plain-$2.png"
+  "$IM_CONVERT" -size "$("$IM_CONVERT" "$1" -format '%wx%h' info:)" "xc:rgb($2)" "$plain"
+  compare -metric AE -fuzz 5% "$1" "$plain" null: 2>&1 | cut -d' ' -f1
+}

@@ -10,14 +10,14 @@ namespace {
 
 using platform::Rect;
 using platform::wayland_display::Tile_Mask;
-constexpr int T = Tile_Mask::Tile;
+constexpr int TW = Tile_Mask::Tile_Width, TH = Tile_Mask::Tile_Height;
 
 struct Case {
   int width, height;  // not whole tiles, so the last column and row are cut
   std::vector<Rect> areas;
 };
 
-TEST(Wayland_Tiles, Runs_Cover_The_Marked_Areas_Once) {
+TEST(WaylandTiles, RunsCoverTheMarkedAreasOnce) {
   const Case cases[] = {
       {50, 37, {{0, 0, 1, 1}}},
       {50, 37, {{15, 15, 17, 17}}},                       // one pixel each side of a tile corner
@@ -45,8 +45,8 @@ TEST(Wayland_Tiles, Runs_Cover_The_Marked_Areas_Once) {
         for (const Rect& a : c.areas) {
           in_area |= !a.Empty() && x >= a.left && x < a.right && y >= a.top && y < a.bottom;
           Rect part = Intersect(a, {0, 0, c.width, c.height});
-          in_touched_tile |= !part.Empty() && x / T >= part.left / T && x / T <= (part.right - 1) / T &&
-                             y / T >= part.top / T && y / T <= (part.bottom - 1) / T;
+          in_touched_tile |= !part.Empty() && x / TW >= part.left / TW && x / TW <= (part.right - 1) / TW &&
+                             y / TH >= part.top / TH && y / TH <= (part.bottom - 1) / TH;
         }
         int over = runs_over[size_t(y) * size_t(c.width) + size_t(x)];
         EXPECT_EQ(over, in_touched_tile ? 1 : 0) << c.width << "x" << c.height << " at " << x << "," << y;
@@ -57,10 +57,11 @@ TEST(Wayland_Tiles, Runs_Cover_The_Marked_Areas_Once) {
   }
 }
 
-TEST(Wayland_Tiles, Clear_Forgets_And_Mark_All_Takes_Everything) {
+TEST(WaylandTiles, ClearForgetsAndMarkAllTakesEverything) {
   Tile_Mask mask;
   mask.Resize(50, 37);
   mask.Mark({1, 1, 2, 2});
+  mask.Mark({20, 30, 50, 37});
   mask.Clear();
   int runs = 0;
   mask.For_Each_Run([&](const Rect&) { ++runs; });

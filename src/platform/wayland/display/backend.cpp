@@ -1,7 +1,8 @@
-// The saver on Wayland: the desktop is read with the screen copy before the overlay maps,
-// the storm draws into the layer's screen surface, the pump's frames hand their areas to the
-// overlay, which commits them at the compositor's frame callbacks. Every other output gets a
-// copy of the program. Only the saver's roles come here; the dialog stays with Qt on X11.
+// The saver on Wayland: the desktop is read with the screen copy before the overlay maps; the
+// storm's blocks are copied in the overlay's buffers, what else is drawn is put there from the
+// screen surface, and the overlay commits it at the compositor's frame callbacks. Every other
+// output gets a copy of the program. Only the saver's roles come here; the dialog stays with
+// Qt on X11.
 #include "backend.h"
 #include <unistd.h>
 #include <cstdio>
@@ -34,8 +35,12 @@ class Wayland_Backend : public Backend {
     };
     connection_->on_output_removed = [this](Output& gone) {
       if (&gone == output_) Own_Output_Gone();
-      else copies_.Drop(gone);
+      copies_.Drop(gone);
+      if (overlay_) overlay_->Take_Keyboard();
     };
+    // The compositor copies the desktop and places the overlay while the program starts.
+    capture_ = Output_Capture::Begin(*connection_, output);
+    Make_Overlay();
   }
 
   // Runtime.
@@ -55,12 +60,18 @@ class Wayland_Backend : public Backend {
   void Sleep_Until(uint64_t t) override { Wait(t, [] { return false; }); }
   void Sleep_Until_Press(uint64_t t) override { Wait(t, [this] { return Press_Waiting(); }); }
 
+  // The overlay goes up at once showing the copy itself, which then reaches the screen
+  // surface while the compositor puts it on the output.
   void Capture_Desktop(Surface& screen) override {
-    if (Capture_Output(*connection_, *output_, screen)) return;
-    if (!connection_->screencopy && !copy_)
-      std::fprintf(stderr, "vortan: this compositor offers no screen copy (zwlr_screencopy_manager_v1): "
-                           "the saver starts on black in place of the desktop\n");
-    else if (connection_->screencopy)
+    desktop_asked_ = true;
+    std::unique_ptr<Output_Capture> capture = std::move(capture_);
+    if (capture && capture->Finish()) {
+      std::unique_ptr<Shm_Buffer> copy = capture->Take_Showable(output_->width, output_->height);
+      if (copy && overlay_ && overlay_->Map_Showing(copy)) overlay_->Read_Latest(screen);
+      else capture->Copy_Into(screen);
+      return;
+    }
+    if (connection_->screencopy)
       std::fprintf(stderr, "vortan: the compositor did not copy %s: the saver starts on black there\n",
                    output_->name.c_str());
   }
@@ -78,11 +89,10 @@ class Wayland_Backend : public Backend {
     return id;
   }
   void Show_Window(Form& form) override {
-    if (&form != drawn_form_ || overlay_) return;
-    overlay_ = std::make_unique<Overlay>(*connection_, *output_, form.Target(), To_Utf8(form.Caption()));
-    overlay_->on_closed = [this] { Own_Output_Gone(); };
-    seat_.Set_Overlay(overlay_.get());
-    if (!overlay_->Map()) {
+    if (&form != drawn_form_ || (overlay_ && overlay_->Showing_Source())) return;
+    if (!overlay_) Make_Overlay();
+    if (!connection_->screencopy && !copy_) Say_What_Stands_For_The_Desktop();
+    if (!overlay_->Show(form.Target(), To_Utf8(form.Caption()))) {
       std::fprintf(stderr, "vortan: the compositor gave the saver no surface on %s\n", output_->name.c_str());
       Leave(1);
     }
@@ -97,11 +107,18 @@ class Wayland_Backend : public Backend {
   }
   void Set_Topmost(Form&) override {}  // the overlay layer is above every window already
   void Present(Form& form, const Rect& area) override {
-    if (&form == drawn_form_ && overlay_) overlay_->Add_Damage(area);
+    if (&form == drawn_form_ && overlay_ && overlay_->Showing_Source()) overlay_->Put(area);
   }
   void Present_Areas(Form& form, const std::vector<Rect>& areas) override {
-    if (&form != drawn_form_ || !overlay_) return;
-    for (const Rect& area : areas) overlay_->Add_Damage(area);
+    if (&form != drawn_form_ || !overlay_ || !overlay_->Showing_Source()) return;
+    for (const Rect& area : areas) overlay_->Put(area);
+  }
+  // The storm's blocks are copied in the overlay's buffer, as an X server copies them in its
+  // window: the screen surface gets them only when the program reads it.
+  bool Copies_On_Screen(Form& form) override { return &form == drawn_form_ && overlay_ && overlay_->Showing_Source(); }
+  void Copy_On_Screen(Form&, const Rect& from, int to_x, int to_y) override { overlay_->Copy_Within(from, to_x, to_y); }
+  void Read_Screen(Surface& screen) override {
+    if (overlay_) overlay_->Read_Latest(screen);
   }
   void Flush_Frame() override {
     if (overlay_) overlay_->Commit_If_Due();
@@ -160,6 +177,17 @@ class Wayland_Backend : public Backend {
     if (!alive) Connection_Lost();
     if (linux_display::Termination_Asked()) linux_display::End_For_Termination();
   }
+  void Make_Overlay() {
+    overlay_ = std::make_unique<Overlay>(*connection_, *output_);
+    overlay_->on_closed = [this] { Own_Output_Gone(); };
+    seat_.Set_Overlay(overlay_.get());
+  }
+  // The program asks for the desktop only when its folder has no pictures.
+  void Say_What_Stands_For_The_Desktop() {
+    std::fprintf(stderr, "vortan: this compositor offers no screen copy (zwlr_screencopy_manager_v1): the saver "
+                         "starts on %s in place of the desktop\n",
+                 desktop_asked_ ? "black" : "the folder's first picture");
+  }
   void Cover_Other_Outputs() {
     covering_others_ = true;
     for (const auto& output : connection_->Outputs())
@@ -168,7 +196,7 @@ class Wayland_Backend : public Backend {
   // A copy leaves quietly; the first copy starts over on the outputs there are now.
   [[noreturn]] void Own_Output_Gone() {
     if (copy_) Leave(Output_Gone_Status);
-    copies_.End_All();
+    copies_.End_All_And_Reap();
     linux_system::Start_Again();
   }
   [[noreturn]] void Connection_Lost() {
@@ -189,7 +217,9 @@ class Wayland_Backend : public Backend {
   Seat seat_;
   Output_Copies copies_;
   bool covering_others_ = false;
+  bool desktop_asked_ = false;
   Form* drawn_form_ = nullptr;
+  std::unique_ptr<Output_Capture> capture_;  // until the program asks for the desktop
   std::unique_ptr<Overlay> overlay_;
   std::unique_ptr<Title_Claim> title_;
   std::deque<Input_Event> input_;

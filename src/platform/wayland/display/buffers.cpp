@@ -1,15 +1,17 @@
-// Buffers on anonymous shared memory, and the pair's bookkeeping of missed areas.
+// Buffers on anonymous shared memory.
 #include "buffers.h"
 #include <sys/mman.h>
 #include <unistd.h>
-#include <algorithm>
-#include <cstring>
 
 namespace platform::wayland_display {
 namespace {
 
 const wl_buffer_listener buffer_listener = {
-    [](void* data, wl_buffer*) { static_cast<Shm_Buffer*>(data)->busy = false; }};
+    [](void* data, wl_buffer*) {
+      Shm_Buffer& buffer = *static_cast<Shm_Buffer*>(data);
+      buffer.busy = false;
+      if (buffer.on_release) buffer.on_release();
+    }};
 
 }  // namespace
 
@@ -42,41 +44,6 @@ std::unique_ptr<Shm_Buffer> Shm_Buffer::Make(wl_shm* shm, int width, int height,
 Shm_Buffer::~Shm_Buffer() {
   if (buffer_) wl_buffer_destroy(buffer_);
   if (bytes_) munmap(bytes_, size_);
-}
-
-bool Buffer_Pair::Make(wl_shm* shm, int width, int height) {
-  for (int i = 0; i < 2; ++i) {
-    buffers_[i] = Shm_Buffer::Make(shm, width, height);
-    if (!buffers_[i]) return false;
-    missed_[i].Resize(width, height);
-    missed_[i].Mark_All();
-  }
-  return true;
-}
-
-Shm_Buffer* Buffer_Pair::Take(const Surface& source, const std::vector<Rect>& fresh) {
-  int free = !buffers_[0]->busy ? 0 : !buffers_[1]->busy ? 1 : -1;
-  if (free < 0) return nullptr;
-  for (const Rect& area : fresh) {
-    missed_[free].Mark(area);
-    missed_[1 - free].Mark(area);
-  }
-  Copy_Tiles(source, missed_[free], *buffers_[free]);
-  missed_[free].Clear();
-  buffers_[free]->busy = true;
-  return buffers_[free].get();
-}
-
-void Buffer_Pair::Copy_Tiles(const Surface& source, const Tile_Mask& tiles, Shm_Buffer& buffer) {
-  Rect bounds = Intersect(source.Bounds(), {0, 0, buffer.Width(), buffer.Height()});
-  tiles.For_Each_Run([&](const Rect& run) {
-    Rect part = Intersect(run, bounds);
-    if (part.Empty()) return;
-    size_t bytes = size_t(part.Width()) * sizeof(Pixel);
-    for (int y = part.top; y < part.bottom; ++y)
-      std::memcpy(buffer.Bytes() + size_t(y) * size_t(buffer.Stride()) + size_t(part.left) * sizeof(Pixel),
-                  source.Row(y) + part.left, bytes);
-  });
 }
 
 }  // namespace platform::wayland_display

@@ -1,11 +1,9 @@
-// Shared-memory pixel buffers the compositor reads, and the pair a surface flips between:
-// the buffer a commit hands over is brought up to date with exactly the areas it missed.
+// Shared-memory pixel buffers the compositor reads.
 #pragma once
 #include <wayland-client.h>
+#include <functional>
 #include <memory>
-#include <vector>
 #include "platform/surface.h"
-#include "tiles.h"
 
 namespace platform::wayland_display {
 
@@ -24,6 +22,7 @@ class Shm_Buffer {
   int Stride() const { return stride_; }
   uint8_t* Bytes() const { return bytes_; }
   bool busy = false;  // the compositor holds it until it releases it
+  std::function<void()> on_release;
 
  private:
   Shm_Buffer() = default;
@@ -31,20 +30,6 @@ class Shm_Buffer {
   uint8_t* bytes_ = nullptr;
   size_t size_ = 0;
   int width_ = 0, height_ = 0, stride_ = 0;
-};
-
-// Two buffers for one surface. Each remembers what was committed since it was last written;
-// the next commit writes those areas and the new ones from the source, nothing else.
-class Buffer_Pair {
- public:
-  bool Make(wl_shm* shm, int width, int height);
-  // The buffer to hand over now, filled; null while both are held by the compositor.
-  Shm_Buffer* Take(const Surface& source, const std::vector<Rect>& fresh);
-
- private:
-  static void Copy_Tiles(const Surface& source, const Tile_Mask& tiles, Shm_Buffer& buffer);
-  std::unique_ptr<Shm_Buffer> buffers_[2];
-  Tile_Mask missed_[2];
 };
 
 }  // namespace platform::wayland_display

@@ -1,13 +1,48 @@
 // The desktop as an output shows it, read with the wlroots screen copy before the saver's
-// own surface covers it.
+// own surface covers it. The copy is asked for at the start and made while the program starts.
 #pragma once
+#include <memory>
 #include "platform/surface.h"
+#include "buffers.h"
 #include "connection.h"
+
+struct zwlr_screencopy_frame_v1;
 
 namespace platform::wayland_display {
 
-// Reads `output` into the top-left of `into`; false when the compositor offers no screen copy
-// or refuses this one (`into` then stays as it was).
-bool Capture_Output(Connection& connection, Output& output, Surface& into);
+class Output_Capture {
+ public:
+  // Null when the compositor offers no screen copy.
+  static std::unique_ptr<Output_Capture> Begin(Connection& connection, Output& output);
+  ~Output_Capture();
+  Output_Capture(const Output_Capture&) = delete;
+  Output_Capture& operator=(const Output_Capture&) = delete;
+
+  // Waits for the copy; false when the compositor refused it.
+  bool Finish();
+  // The copy's rows into the top-left of `into`.
+  void Copy_Into(Surface& into) const;
+  // The copy as a buffer to show as it is: XRGB8888 rows of `width` x `height`, top row first;
+  // null when it is not that.
+  std::unique_ptr<Shm_Buffer> Take_Showable(int width, int height);
+
+  // The compositor's listeners.
+  void Offered(uint32_t format, int width, int height, int stride);
+  void Described();
+  void Flags(uint32_t flags);
+  void Ready() { ready_ = true; }
+  void Failed() { failed_ = true; }
+
+ private:
+  explicit Output_Capture(Connection& connection) : connection_(connection) {}
+
+  Connection& connection_;
+  zwlr_screencopy_frame_v1* frame_ = nullptr;
+  uint32_t format_ = 0;
+  int width_ = 0, height_ = 0, stride_ = 0;
+  bool offered_ = false;  // a buffer in a format we read was described
+  bool described_ = false, ready_ = false, failed_ = false, y_invert_ = false;
+  std::unique_ptr<Shm_Buffer> buffer_;
+};
 
 }  // namespace platform::wayland_display

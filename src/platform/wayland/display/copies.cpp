@@ -49,6 +49,21 @@ void Output_Copies::Ended(const std::string& name) {
   if (by_user && on_user_end) on_user_end();
 }
 
+void Output_Copies::End_All_And_Reap() {
+  std::vector<pid_t> ending;
+  for (const auto& [name, copy] : copies_) ending.push_back(copy.pid);
+  End_All();
+  for (pid_t pid : ending) {
+    // A copy ends at once on the signal; one that does not is killed.
+    bool gone = false;
+    for (int tries = 0; tries < 100 && !gone; ++tries) {
+      gone = waitpid(pid, nullptr, WNOHANG) != 0;
+      if (!gone) usleep(10'000);
+    }
+    if (!gone && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+  }
+}
+
 void Output_Copies::End_All() {
   for (auto& [name, copy] : copies_) {
     kill(copy.pid, SIGTERM);

@@ -27,6 +27,9 @@ class Output_Copies {
   void Start(const Output& output);
   void Drop(const Output& output);  // its copy ends, quietly
   void End_All();
+  // Ends every copy and waits for them: before this process becomes another, which would
+  // not know its children.
+  void End_All_And_Reap();
   std::function<void()> on_user_end;  // a copy ended as the user asked
 
  private:

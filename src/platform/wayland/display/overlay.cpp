@@ -1,7 +1,10 @@
 // The overlay's roles (layer surface or full-screen toplevel), its first configure and map,
-// and the commits: one per frame callback, of the damage gathered since the last one.
+// the drawing into its buffers, and the commits: one per frame callback, of the damage
+// gathered since the last one.
 #include "overlay.h"
 #include <cstdio>
+#include <cstring>
+#include <algorithm>
 #define namespace namespace_  // the layer shell's glue names an argument so
 #include "wlr-layer-shell-unstable-v1-client.h"
 #undef namespace
@@ -12,8 +15,21 @@ namespace platform::wayland_display {
 namespace {
 
 constexpr uint64_t Longest_Configure_Ns = 2'000'000'000ull;
+// A compositor that keeps every buffer this long reads none of them: drawing goes on in one.
+constexpr uint64_t Longest_Release_Ns = 1'000'000'000ull;
+// Longer than a release takes on sway (8-20 ms at 4K), shorter than a frame of a slow display.
+constexpr uint64_t Longest_Hold_Ns = 25'000'000ull;
 
 Overlay& Of(void* data) { return *static_cast<Overlay*>(data); }
+
+Pixel* Row(const Shm_Buffer& buffer, int y) {
+  return reinterpret_cast<Pixel*>(buffer.Bytes() + size_t(y) * size_t(buffer.Stride()));
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
 
 const zwlr_layer_surface_v1_listener layer_listener = {
     [](void* data, zwlr_layer_surface_v1*, uint32_t serial, uint32_t width, uint32_t height) {
@@ -34,8 +50,18 @@ const wl_callback_listener frame_listener = {[](void* data, wl_callback*, uint32
 
 }  // namespace
 
-Overlay::Overlay(Connection& connection, Output& output, const Surface& source, const std::string& title)
-    : connection_(connection), output_(output), source_(source), title_(title) {}
+Overlay::Overlay(Connection& connection, Output& output)
+    : connection_(connection), output_(output), width_(output.width), height_(output.height),
+      ring_([this] { return Make_Buffer(); }) {
+  Make_Role();
+  connection_.Flush();
+}
+
+std::unique_ptr<Shm_Buffer> Overlay::Make_Buffer() {
+  std::unique_ptr<Shm_Buffer> buffer = Shm_Buffer::Make(connection_.shm, width_, height_);
+  if (buffer) buffer->on_release = [this] { Commit_If_Due(); };
+  return buffer;
+}
 
 Overlay::~Overlay() {
   if (frame_) wl_callback_destroy(frame_);
@@ -64,23 +90,21 @@ void Overlay::Make_Role() {
     xdg_surface_add_listener(xdg_surface_, &xdg_surface_listener_, this);
     toplevel_ = xdg_surface_get_toplevel(xdg_surface_);
     xdg_toplevel_add_listener(toplevel_, &toplevel_listener, this);
-    xdg_toplevel_set_title(toplevel_, title_.c_str());
     xdg_toplevel_set_app_id(toplevel_, "vortan");
     xdg_toplevel_set_fullscreen(toplevel_, output_.output);
   }
   wl_surface_commit(surface_);
 }
 
-bool Overlay::Map() {
-  if (!connection_.compositor || !connection_.shm || (!connection_.layer_shell && !connection_.wm_base)) return false;
-  if (!buffers_.Make(connection_.shm, source_.Width(), source_.Height())) return false;
-  Make_Role();
+// The first configure, then the surface's size and what is opaque; false when no configure came.
+bool Overlay::Place() {
+  if (mapped_) return true;
   connection_.Wait_Until(Clock_Ns() + Longest_Configure_Ns, [this] { return configured_; });
   if (!configured_) return false;
   // Device pixels: the viewport shows the whole buffer on the surface's logical size; without
   // one the output's whole scale does.
   if (viewport_) wp_viewport_set_destination(viewport_, logical_width_, logical_height_);
-  else if (source_.Width() % output_.scale == 0 && source_.Height() % output_.scale == 0)
+  else if (width_ % output_.scale == 0 && height_ % output_.scale == 0)
     wl_surface_set_buffer_scale(surface_, output_.scale);
   // Nothing under the overlay shows through: the compositor need not draw it.
   wl_region* opaque = wl_compositor_create_region(connection_.compositor);
@@ -88,17 +112,47 @@ bool Overlay::Map() {
   wl_surface_set_opaque_region(surface_, opaque);
   wl_region_destroy(opaque);
   mapped_ = true;
-  pending_.assign(1, source_.Bounds());
+  return true;
+}
+
+bool Overlay::Map_Showing(std::unique_ptr<Shm_Buffer>& picture) {
+  if (mapped_ || !Place()) return false;
+  picture->on_release = [this] { Commit_If_Due(); };
+  ring_.Adopt(std::move(picture));
+  pending_.assign(1, {0, 0, width_, height_});
   Commit_If_Due();
   connection_.Flush();
   return true;
 }
 
+bool Overlay::Show(const Surface& source, const std::string& title) {
+  if (toplevel_) xdg_toplevel_set_title(toplevel_, title.c_str());
+  if (!Place()) return false;
+  source_ = &source;
+  Rect whole = Intersect(source.Bounds(), {0, 0, width_, height_});
+  if (Shm_Buffer* buffer = ring_.Drawing_To_Overwrite()) {
+    Do_Moves();
+    Copy_From_Source(*buffer, whole);
+    ring_.Drawn(whole);
+    pending_.push_back(whole);
+  }
+  Commit_If_Due();
+  connection_.Flush();
+  return true;
+}
+
+void Overlay::Take_Keyboard() {
+  if (!layer_ || !mapped_) return;
+  zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+  wl_surface_commit(surface_);
+  connection_.Flush();
+}
+
 void Overlay::Configured(uint32_t serial, int width, int height) {
   if (width < 0) width = toplevel_width_, height = toplevel_height_;
   int scale = output_.scale > 0 ? output_.scale : 1;
-  logical_width_ = width > 0 ? width : source_.Width() / scale;
-  logical_height_ = height > 0 ? height : source_.Height() / scale;
+  logical_width_ = width > 0 ? width : width_ / scale;
+  logical_height_ = height > 0 ? height : height_ / scale;
   if (layer_) zwlr_layer_surface_v1_ack_configure(layer_, serial);
   else xdg_surface_ack_configure(xdg_surface_, serial);
   if (mapped_ && viewport_) wp_viewport_set_destination(viewport_, logical_width_, logical_height_);
@@ -109,25 +163,84 @@ void Overlay::Closed() {
   if (on_closed) on_closed();
 }
 
-void Overlay::Add_Damage(const Rect& area) {
-  Rect part = Intersect(area, source_.Bounds());
-  if (!part.Empty()) pending_.push_back(part);
+// For drawing now: the compositor holding every buffer there may be, a release is on its way.
+Shm_Buffer* Overlay::Drawing_Buffer() {
+  Shm_Buffer* buffer = ring_.Drawing();
+  if (!buffer) {
+    waiting_ = true;
+    connection_.Wait_Until(Clock_Ns() + Longest_Release_Ns, [this] { return ring_.Can_Draw(); });
+    waiting_ = false;
+    buffer = ring_.Drawing_Even_Held();
+  }
+  if (buffer) Do_Moves();
+  return buffer;
 }
 
+void Overlay::Do_Moves() {
+  for (const Block_Move& move : moves_) ring_.Move(move);
+  moves_.clear();
+}
+
+// The X byte set, as toolkits leave it: some readers of the output take it for alpha (weston's
+// screenshots show a pixel whose X byte is 0 as black).
+void Overlay::Copy_From_Source(Shm_Buffer& buffer, const Rect& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    const Pixel* from = source_->Row(y) + area.left;
+    Pixel* to = Row(buffer, y) + area.left;
+    for (int x = 0; x < area.Width(); ++x) to[x] = from[x] | 0xFF000000u;
+  }
+}
+
+// What the source holds now goes in now: the source may change again before the next commit.
+void Overlay::Put(const Rect& area) {
+  Rect part = source_ ? Intersect(Intersect(area, source_->Bounds()), {0, 0, width_, height_}) : Rect{};
+  Shm_Buffer* buffer = part.Empty() ? nullptr : Drawing_Buffer();
+  if (!buffer) return;
+  Copy_From_Source(*buffer, part);
+  ring_.Drawn(part);
+  pending_.push_back(part);
+}
+
+// Moves wait for the commit: by then the compositor has mostly let go of the buffer it had
+// before the last one, which has the least to catch up on.
+void Overlay::Copy_Within(const Rect& from, int to_x, int to_y) {
+  Rect to{to_x, to_y, to_x + from.Width(), to_y + from.Height()};
+  Rect bounds{0, 0, width_, height_};
+  if (from.Empty() || !Inside(from, bounds) || !Inside(to, bounds)) return;
+  moves_.push_back({from, to_x, to_y});
+  pending_.push_back(to);
+}
+
+void Overlay::Read_Latest(Surface& into) {
+  if (!moves_.empty()) Drawing_Buffer();
+  const Shm_Buffer* latest = ring_.Latest();
+  if (!latest) return;
+  int width = std::min(latest->Width(), into.Width()), height = std::min(latest->Height(), into.Height());
+  for (int y = 0; y < height; ++y) {
+    const Pixel* from = Row(*latest, y);
+    Pixel* to = into.Row(y);
+    for (int x = 0; x < width; ++x) to[x] = from[x] & 0x00FFFFFF;
+  }
+}
+
+// With both buffers held the commit waits for a release (which calls here again); only a
+// compositor that keeps them past a frame's time gets a third.
 void Overlay::Commit_If_Due() {
-  if (!mapped_ || frame_ || pending_.empty()) return;
-  Shm_Buffer* buffer = buffers_.Take(source_, pending_);
-  if (!buffer) return;  // both are on screen still: the next turn tries again
-  // One box: on the compositors measured, damaging the whole of it cost no more than its parts.
+  if (!mapped_ || frame_ || pending_.empty() || waiting_) return;
+  bool patient = Clock_Ns() - frame_done_ns_ < Longest_Hold_Ns;
+  if (!ring_.Drawing(patient)) return;
+  Do_Moves();
+  Commit(*ring_.Hand_Over());
+}
+
+// One box: wlroots 0.15 redraws the box round more than 20 areas anyway, and on sway the box
+// of a frame's blocks cost no more than the blocks themselves.
+void Overlay::Commit(Shm_Buffer& buffer) {
+  wl_surface_attach(surface_, buffer.Handle(), 0, 0);
   Rect box;
   for (const Rect& area : pending_) box = Union(box, area);
   pending_.clear();
-  Commit(*buffer, box);
-}
-
-void Overlay::Commit(Shm_Buffer& buffer, const Rect& damage) {
-  wl_surface_attach(surface_, buffer.Handle(), 0, 0);
-  wl_surface_damage_buffer(surface_, damage.left, damage.top, damage.Width(), damage.Height());
+  wl_surface_damage_buffer(surface_, box.left, box.top, box.Width(), box.Height());
   frame_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frame_, &frame_listener, this);
   wl_surface_commit(surface_);
@@ -136,6 +249,7 @@ void Overlay::Commit(Shm_Buffer& buffer, const Rect& damage) {
 void Overlay::Frame_Done() {
   wl_callback_destroy(frame_);
   frame_ = nullptr;
+  frame_done_ns_ = Clock_Ns();
   Commit_If_Due();
 }
 

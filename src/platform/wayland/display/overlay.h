@@ -1,12 +1,14 @@
 // The saver's surface on one output: an overlay layer surface over everything (anchored to
 // every edge, no exclusive zone, the keyboard exclusively its own), or, where the compositor
-// has no layer shell, a full-screen toplevel. Drawn at the output's device pixels; what was
-// presented is committed at the compositor's frame callbacks.
+// has no layer shell, a full-screen toplevel. It maps with the desktop as captured, then shows
+// what the program draws, at the output's device pixels, straight in the buffer the compositor
+// does not hold; what was drawn is committed at the compositor's frame callbacks.
 #pragma once
 #include <functional>
 #include <string>
 #include <vector>
 #include "platform/surface.h"
+#include "buffer_ring.h"
 #include "buffers.h"
 #include "connection.h"
 
@@ -19,22 +21,37 @@ namespace platform::wayland_display {
 
 class Overlay {
  public:
-  // `source` holds the pixels (device pixels of `output`) and outlives the overlay.
-  Overlay(Connection& connection, Output& output, const Surface& source, const std::string& title);
+  // Asks for the role at once (anchored to `output`, not yet shown): the compositor's answer
+  // comes while the program starts.
+  Overlay(Connection& connection, Output& output);
   ~Overlay();
   Overlay(const Overlay&) = delete;
   Overlay& operator=(const Overlay&) = delete;
 
-  // Maps the surface with the whole source on it; false when the compositor gave it no place.
-  bool Map();
-  void Add_Damage(const Rect& area);
+  // Maps the surface showing `picture` (the output's size, XRGB8888, top row first), taken as
+  // its first buffer; false (`picture` left as it was) when the compositor gave it no place.
+  bool Map_Showing(std::unique_ptr<Shm_Buffer>& picture);
+  // From now on `source` (device pixels of the output, outliving the overlay) holds what is
+  // drawn: it is shown whole, mapping the surface if that has not been done. False when the
+  // compositor gave it no place.
+  bool Show(const Surface& source, const std::string& title);
+  // An area of the source that changed, copied into the picture at once.
+  void Put(const Rect& area);
+  // A block copied within the picture itself (the source does not get it). Both blocks lie
+  // inside the picture.
+  void Copy_Within(const Rect& from, int to_x, int to_y);
+  // The latest picture, into the top-left of `into` (XRGB8888 with the X byte cleared).
+  void Read_Latest(Surface& into);
+  // Asks for the keyboard again (an output gone may have taken it along, and sway gives it to
+  // no other surface).
+  void Take_Keyboard();
   // Commits what has accumulated, unless a frame is still on its way (its callback commits).
   void Commit_If_Due();
-  bool Mapped() const { return mapped_; }
+  bool Showing_Source() const { return source_ != nullptr; }
   wl_surface* Surface_Handle() const { return surface_; }
-  // Surface coordinates (the compositor's logical pixels) to the source's device pixels.
-  double Device_Per_Logical_X() const { return logical_width_ > 0 ? double(source_.Width()) / logical_width_ : 1; }
-  double Device_Per_Logical_Y() const { return logical_height_ > 0 ? double(source_.Height()) / logical_height_ : 1; }
+  // Surface coordinates (the compositor's logical pixels) to the output's device pixels.
+  double Device_Per_Logical_X() const { return logical_width_ > 0 ? double(width_) / logical_width_ : 1; }
+  double Device_Per_Logical_Y() const { return logical_height_ > 0 ? double(height_) / logical_height_ : 1; }
 
   // The compositor's listeners.
   void Configured(uint32_t serial, int width, int height);
@@ -46,22 +63,29 @@ class Overlay {
 
  private:
   void Make_Role();
-  void Commit(Shm_Buffer& buffer, const Rect& damage);
+  bool Place();
+  std::unique_ptr<Shm_Buffer> Make_Buffer();
+  Shm_Buffer* Drawing_Buffer();
+  void Do_Moves();
+  void Copy_From_Source(Shm_Buffer& buffer, const Rect& area);
+  void Commit(Shm_Buffer& buffer);
 
   Connection& connection_;
   Output& output_;
-  const Surface& source_;
-  std::string title_;
+  int width_, height_;  // the output's device pixels
+  const Surface* source_ = nullptr;
   wl_surface* surface_ = nullptr;
   zwlr_layer_surface_v1* layer_ = nullptr;
   xdg_surface* xdg_surface_ = nullptr;
   xdg_toplevel* toplevel_ = nullptr;
   wp_viewport* viewport_ = nullptr;
   wl_callback* frame_ = nullptr;
-  Buffer_Pair buffers_;
-  std::vector<Rect> pending_;
+  Buffer_Ring<Shm_Buffer> ring_;
+  std::vector<Block_Move> moves_;  // not done in a buffer yet
+  std::vector<Rect> pending_;      // drawn since the last commit
+  uint64_t frame_done_ns_ = 0;
+  bool waiting_ = false;  // for a release, to draw now
   bool configured_ = false, mapped_ = false;
-  uint32_t configure_serial_ = 0;
   int logical_width_ = 0, logical_height_ = 0;
   int toplevel_width_ = 0, toplevel_height_ = 0;
 };
