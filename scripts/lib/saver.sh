@@ -1,15 +1,16 @@
 # The one way the tests, benchmarks and scripts end a running saver: a key press, then a
 # wait for the saver's end. Sourced.
 
-# Presses the key $1 and waits up to $2 seconds until the command after them succeeds,
-# telling that the saver has ended. Prints the microseconds from the press to the end;
+# Presses the key $1 and waits up to $2 seconds after it until the command after them
+# succeeds, telling that the saver has ended. Prints the microseconds from the press to the end;
 # fails if the saver was still running at the limit.
 press_key_until_ended() {
   local key=$1 limit=$2 start deadline
   shift 2
   start=$(date +%s%N)
-  deadline=$(( start / 1000 + limit * 1000000 ))
   xdotool key "$key"
+  # The limit runs from the key's arrival: on a busy machine xdotool's own start is slow.
+  deadline=$(( ${EPOCHREALTIME/[.,]/} + limit * 1000000 ))
   until "$@"; do
     (( ${EPOCHREALTIME/[.,]/} < deadline )) || return 1  # the clock in µs, without a process
     sleep 0.001
