@@ -1,5 +1,6 @@
 # Installing: the program, its link among XScreenSaver's display modes, the mode's settings
-# panel, the manual page, the menu entry and icons, the copyright and changelog; and a
+# panel, the manual page, the menu entry and icons, the entry that lets KWin give it the
+# desktop, the copyright and changelog; and a
 # Debian package of it all.
 include(GNUInstallDirs)
 install(TARGETS vortan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -9,6 +10,16 @@ file(CREATE_LINK ../../${CMAKE_INSTALL_BINDIR}/vortan ${staged}/vortan SYMBOLIC)
 install(FILES ${staged}/vortan DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 install(FILES data/vortan.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 install(FILES data/vortan.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# KWin gives its screenshot service to programs an entry names by their full path; the entry
+# shows in no menu. The path is the one installed to (a package's prefix is known only then).
+set(saver_entry ${staged}/vortan-screensaver.desktop)
+install(CODE "
+  set(CMAKE_INSTALL_FULL_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  if(NOT IS_ABSOLUTE \"\${CMAKE_INSTALL_FULL_BINDIR}\")
+    set(CMAKE_INSTALL_FULL_BINDIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  endif()
+  configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/data/vortan-screensaver.desktop.in\" \"${saver_entry}\" @ONLY)")
+install(FILES ${saver_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 # The manual page and the changelog go compressed, without a time stamp, as Debian has them.
 set(compressed)

@@ -7,6 +7,8 @@ if(NOT WAYLAND_PROTOCOLS_DIR)
   message(FATAL_ERROR "wayland-protocols is missing (xdg-shell, viewporter)")
 endif()
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
+# KWin's screenshot service is asked on the session bus with GIO.
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-unix-2.0)
 
 # The glue of each protocol file given, generated into the build folder: the sources land in
 # `out_var`, the headers in `wayland_glue_dir`.
@@ -38,4 +40,4 @@ add_library(vortan_platform_wayland STATIC ${wayland_display} ${wayland_glue})
 target_include_directories(vortan_platform_wayland PRIVATE ${wayland_glue_dir})
 # The termination signals are caught by the Linux backend's module.
 target_link_libraries(vortan_platform_wayland PUBLIC vortan_platform_linux_services PkgConfig::WAYLAND
-  PRIVATE vortan_platform_linux)
+  PRIVATE vortan_platform_linux PkgConfig::GIO)

@@ -41,8 +41,8 @@ done < <(table_rows)
 # The first word of each command in the scripts, past wrappers that run the next word.
 command_words() {
   grep -hvE '^[[:space:]]*#' "$@" |
-    grep -oE '(^|[|;&(`]|\$\()[[:space:]]*((exec|sudo|as_user|env|nice)[[:space:]]+|timeout[[:space:]]+[-0-9.a-z]+[[:space:]]+)*[A-Za-z][A-Za-z0-9_.+-]*' |
-    sed -E 's/^[^A-Za-z]*//; s/^((exec|sudo|as_user|env|nice)[[:space:]]+|timeout[[:space:]]+[-0-9.a-z]+[[:space:]]+)*//' |
+    grep -oE '(^|[|;&(`]|\$\()[[:space:]]*((exec|sudo|as_user|as_kde|kde_exec|env|nice)[[:space:]]+|timeout[[:space:]]+[-0-9.a-z]+[[:space:]]+)*[A-Za-z][A-Za-z0-9_.+-]*' |
+    sed -E 's/^[^A-Za-z]*//; s/^((exec|sudo|as_user|as_kde|kde_exec|env|nice)[[:space:]]+|timeout[[:space:]]+[-0-9.a-z]+[[:space:]]+)*//' |
     sort -u
 }
 mapfile -t scripts < <(find "$root/tests" "$root/scripts" "$root/bench" "$root/cmake" "$root/.ci" \

@@ -25,7 +25,7 @@ lintian --fail-on error "$deb" >"$WORK/lintian.log" 2>&1 || fail "lintian finds 
 pass "lintian finds no error in the package"
 
 installed=(/usr/bin/vortan /usr/libexec/xscreensaver/vortan /usr/share/xscreensaver/config/vortan.xml
-  /usr/share/man/man6/vortan.6x.gz /usr/share/applications/vortan.desktop
+  /usr/share/man/man6/vortan.6x.gz /usr/share/applications/vortan.desktop /usr/share/applications/vortan-screensaver.desktop
   /usr/share/doc/vortan/copyright /usr/share/doc/vortan/changelog.gz /usr/share/icons/hicolor/scalable/apps/vortan.svg)
 for size in 32 48 128 256; do installed+=("/usr/share/icons/hicolor/${size}x$size/apps/vortan.png"); done
 remove_package() { $sudo dpkg -r vortan >>"$WORK/dpkg.log" 2>&1; }
@@ -35,6 +35,13 @@ for file in "${installed[@]}"; do [ -e "$file" ] || fail "$file is not installed
 [ "$(readlink -f /usr/libexec/xscreensaver/vortan)" = /usr/bin/vortan ] || fail "the XScreenSaver link does not lead to the program"
 [ "$(/usr/libexec/xscreensaver/vortan --version)" = "vortan 1.1.0" ] || fail "the installed program does not answer --version"
 pass "installed: program, link, settings panel, manual page, menu entry, icons, copyright, changelog"
+# KWin grants its screenshot service by the entry's Exec=, which must be the installed
+# program's own path (the package's prefix, not the build's).
+entry=/usr/share/applications/vortan-screensaver.desktop
+grep -qx 'Exec=/usr/bin/vortan /s' "$entry" && grep -qx 'NoDisplay=true' "$entry" &&
+  grep -qx 'X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2' "$entry" ||
+  fail "KWin's entry does not name /usr/bin/vortan, or shows in menus: $(cat "$entry")"
+pass "KWin's entry names the installed program and shows in no menu"
 
 start_display 640 480
 home="$WORK/home"

@@ -64,24 +64,40 @@ add_output() {
 # churns round the bottom centre, where the eye starts. $1: the output's place "X,Y WxH" in
 # the compositor's logical pixels; $3 its scale (1).
 expect_wallpaper_then_storm() {
-  local place=$1 name=$2 scale=${3:-1} cells=144 bottom=0 x y w h
-  read -r x y w h <<<"$(tr ',x' '  ' <<<"$place")"
-  w=$((w * scale)) h=$((h * scale))
-  grim -g "$place" -t ppm "$WORK/$name-before.ppm"
+  local place=$1 name=$2 scale=${3:-1} w h
+  read -r _ _ w h <<<"$(tr ',x' '  ' <<<"$place")"
+  expect_storm_over_desktop "$name" $((w * scale)) $((h * scale)) grim -g "$place" -t ppm
+}
+
+# The same on an output of $2 x $3 device pixels, shot by the command after them (it writes a
+# PPM into the file named after its own arguments). A screenshot taken before the saver
+# started, $WORK/$1-before.ppm, is the desktop when it is there.
+expect_storm_over_desktop() {
+  expect_opening_on_desktop "$1" "${@:4}"
+  expect_storm_churns "$@"
+}
+expect_opening_on_desktop() {
+  local name=$1 cells=144
+  shift
+  [ -s "$WORK/$name-before.ppm" ] || "$@" "$WORK/$name-before.ppm"
   "$IM_CONVERT" "$WORK/$name-before.ppm" -scale 16x9! "$WORK/$name-before-cells.png"
   for _ in $(seq 20); do
-    grim -g "$place" -t ppm "$WORK/$name-start.ppm"
+    "$@" "$WORK/$name-start.ppm"
     "$IM_CONVERT" "$WORK/$name-start.ppm" -scale 16x9! "$WORK/$name-start-cells.png"
     cells=$(compare -metric AE -fuzz 12% "$WORK/$name-before-cells.png" "$WORK/$name-start-cells.png" null: 2>&1 | cut -d' ' -f1)
-    [ "$cells" -lt 36 ] && break
+    [ "$cells" -lt 36 ] && return 0
     sleep 0.1
   done
-  [ "$cells" -lt 36 ] || fail "$name: the saver did not open on the wallpaper ($cells of 144 cells differ)"
+  fail "$name: the saver did not open on the wallpaper ($cells of 144 cells differ)"
+}
+expect_storm_churns() {
+  local name=$1 w=$2 h=$3 bottom=0
+  shift 3
   local region="$((w / 3))x$((h / 4))+$((w / 3))+$((h * 3 / 4))" size=$((w / 3 * (h / 4)))
   # A loaded machine gives the storm fewer passes: up to ten seconds for half of the region.
   for _ in $(seq 40); do
     sleep 0.25
-    grim -g "$place" -t ppm "$WORK/$name-poll.ppm"
+    "$@" "$WORK/$name-poll.ppm"
     bottom=$(changed_pixels "$WORK/$name-before.ppm" "$WORK/$name-poll.ppm" "$region")
     [ "$bottom" -gt $((size / 2)) ] && break
   done
@@ -173,4 +189,89 @@ pixels_unlike() {
   local plain="$WORK/plain-$2.png"
   "$IM_CONVERT" -size "$("$IM_CONVERT" "$1" -format '%wx%h' info:)" "xc:rgb($2)" "$plain"
   compare -metric AE -fuzz 5% "$1" "$plain" null: 2>&1 | cut -d' ' -f1
+}
+
+# The home, XDG folders and KWin copy of a headless KDE session of our own, run as nobody
+# (KWin's restricted services read their callers' /proc/PID/exe, which only the same uid may).
+# The packaged kwin_wayland carries a file capability that an unprivileged start refuses: a
+# copy without it runs. Then `kde_grant` the programs their services, then `start_kwin`.
+# Everything that talks to it goes through `as_kde`.
+make_kde_session() {
+  chmod 711 "$WORK"
+  KDE="$WORK/kde"
+  mkdir -p "$KDE"/{home,xdg,data/applications,config,cache,shots}
+  chmod 755 "$KDE" && chmod 700 "$KDE/xdg"
+  cp /usr/bin/kwin_wayland "$KDE/kwin_wayland"
+  [ -z "$(getcap "$KDE/kwin_wayland" 2>/dev/null)" ] || fail "the copy of kwin_wayland kept its capability"
+  chown -R 65534:65534 "$KDE"
+}
+
+# KWin with $1 outputs of $2 (WxH), Virtual-0, Virtual-1, ... side by side, on a session bus of
+# its own; its service cache is built first, with the entries `kde_grant` wrote.
+start_kwin() {
+  local count=$1 size=$2
+  kde_exec dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$KDE/xdg/bus-address"
+    kbuildsycoca5 --noincremental >"$KDE/xdg/sycoca.log" 2>&1
+    echo $$ >"$KDE/xdg/kwin.pid"
+    exec "$KDE/kwin_wayland" --virtual --no-lockscreen --no-global-shortcuts --no-kactivities --socket kwin-1 \
+      --output-count "$0" --width "${1%x*}" --height "${1#*x}"' "$count" "$size" >"$WORK/kwin.log" 2>&1 &
+  KWIN_RUNNER=$!
+  PIDS+=($KWIN_RUNNER)
+  for _ in $(seq 300); do
+    [ -S "$KDE/xdg/kwin-1" ] && [ -s "$KDE/xdg/bus-address" ] && kwin_shot Virtual-0 "$KDE/probe.ppm" 2>/dev/null && break
+    sleep 0.05
+  done
+  # KWin itself, the child of dbus-run-session, which ended would leave KWin running; ended,
+  # KWin takes its bus with it.
+  [ -s "$KDE/xdg/kwin.pid" ] && PIDS+=("$(cat "$KDE/xdg/kwin.pid")")
+  kwin_shot Virtual-0 "$KDE/probe.ppm" || fail "KWin did not start: $(tail -3 "$WORK/kwin.log")"
+}
+stop_kwin() {
+  kill "$(cat "$KDE/xdg/kwin.pid")"
+  wait "$KWIN_RUNNER" 2>/dev/null
+}
+
+# Runs "$@" as nobody in the KWin session (its bus, when $KDE/xdg/bus-address names one).
+# `kde_exec` becomes it: run it in the background (`kde_exec ... &`) and $! is the program's
+# own PID.
+as_kde() { (kde_exec "$@"); }
+kde_exec() {
+  local bus
+  bus=$(cat "$KDE/xdg/bus-address" 2>/dev/null)
+  exec setpriv --reuid=65534 --regid=65534 --clear-groups env -u DISPLAY -u QT_QPA_PLATFORM -u SWAYSOCK \
+    HOME="$KDE/home" XDG_RUNTIME_DIR="$KDE/xdg" XDG_DATA_HOME="$KDE/data" XDG_DATA_DIRS=/usr/share \
+    XDG_CONFIG_HOME="$KDE/config" XDG_CACHE_HOME="$KDE/cache" WAYLAND_DISPLAY=kwin-1 KDE="$KDE" \
+    ${bus:+DBUS_SESSION_BUS_ADDRESS="$bus"} "$@"
+}
+
+# An entry named $1 that lets the program at the absolute path $2 use what the line $3 names
+# (X-KDE-DBUS-Restricted-Interfaces=... or X-KDE-Wayland-Interfaces=...).
+kde_grant() {
+  printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nNoDisplay=true\n%s\n' "$1" "$2" "$3" \
+    >"$KDE/data/applications/$1.desktop"
+  chown 65534:65534 "$KDE/data/applications/$1.desktop"
+}
+
+# A screenshot of KWin's output $1 into the PPM file $2 (shots into files of other names may
+# be taken at the same time).
+kwin_shot() {
+  local shot
+  shot="$KDE/shots/$(basename "$2")"
+  as_kde "$KWIN_SHOOTER" "$1" "$shot" && mv "$shot" "$2"
+}
+
+# KWin's fake-input device, made now and kept until the test ends; `kde_input key 1`,
+# `kde_input move 5 5` send through it and wait until KWin has it.
+start_kde_input() {
+  coproc KDE_INPUT { kde_exec "$KWIN_INPUT" 2>"$WORK/kde-input.log"; }
+  PIDS+=($KDE_INPUT_PID)
+  local answer
+  read -r -t 30 answer <&"${KDE_INPUT[0]}"
+  [ "$answer" = ready ] || fail "no fake input device: $(cat "$WORK/kde-input.log")"
+}
+kde_input() {
+  local answer
+  echo "$*" >&"${KDE_INPUT[1]}"
+  read -r -t 30 answer <&"${KDE_INPUT[0]}"
+  [ "$answer" = done ]
 }

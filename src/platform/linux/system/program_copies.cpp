@@ -11,7 +11,6 @@
 #include "descriptors.h"
 
 namespace platform::linux_system {
-namespace {
 
 std::string Program_File() {
   char path[4096];
@@ -20,6 +19,8 @@ std::string Program_File() {
   path[length] = '\0';
   return path;
 }
+
+namespace {
 
 // The arguments this process was started with, each ending in '\0'.
 std::string Own_Command_Line() {

@@ -16,6 +16,9 @@ pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* 
 // started with; ends the process if that fails.
 [[noreturn]] void Start_Again();
 
+// The running program file's full path (links followed); empty when the system does not tell.
+std::string Program_File();
+
 // The folder of the running program file (links followed), no trailing slash; "." when the
 // system does not tell.
 std::string Program_Folder();

@@ -1,8 +1,8 @@
-// The saver on Wayland: the desktop is read with the screen copy before the overlay maps; the
-// storm's blocks are copied in the overlay's buffers, what else is drawn is put there from the
-// screen surface, and the overlay commits it at the compositor's frame callbacks. Every other
-// output gets a copy of the program. Only the saver's roles come here; the dialog stays with
-// Qt on X11.
+// The saver on Wayland: the desktop is read (the screen copy, or KWin's screenshot service)
+// before the overlay maps; the storm's blocks are copied in the overlay's buffers, what else is
+// drawn is put there from the screen surface, and the overlay commits it at the compositor's
+// frame callbacks. Every other output gets a copy of the program. Only the saver's roles come
+// here; the dialog stays with Qt on X11.
 #include "backend.h"
 #include <unistd.h>
 #include <cstdio>
@@ -64,8 +64,9 @@ class Wayland_Backend : public Backend {
   // surface while the compositor puts it on the output.
   void Capture_Desktop(Surface& screen) override {
     desktop_asked_ = true;
-    std::unique_ptr<Output_Capture> capture = std::move(capture_);
-    if (capture && capture->Finish()) {
+    Finish_Capture();
+    std::unique_ptr<Output_Capture> capture = std::move(desktop_);
+    if (capture) {
       std::unique_ptr<Shm_Buffer> copy = capture->Take_Showable(output_->width, output_->height);
       if (copy && overlay_ && overlay_->Map_Showing(copy)) overlay_->Read_Latest(screen);
       else capture->Copy_Into(screen);
@@ -91,7 +92,10 @@ class Wayland_Backend : public Backend {
   void Show_Window(Form& form) override {
     if (&form != drawn_form_ || (overlay_ && overlay_->Showing_Source())) return;
     if (!overlay_) Make_Overlay();
-    if (!connection_->screencopy && !copy_) Say_What_Stands_For_The_Desktop();
+    if (!connection_->screencopy && !copy_) {
+      Finish_Capture();  // KWin's answer tells whether the desktop could have been had
+      if (!desktop_came_) Say_What_Stands_For_The_Desktop();
+    }
     if (!overlay_->Show(form.Target(), To_Utf8(form.Caption()))) {
       std::fprintf(stderr, "vortan: the compositor gave the saver no surface on %s\n", output_->name.c_str());
       Leave(1);
@@ -182,11 +186,28 @@ class Wayland_Backend : public Backend {
     overlay_->on_closed = [this] { Own_Output_Gone(); };
     seat_.Set_Overlay(overlay_.get());
   }
+  // Waits once for the desktop's copy, keeping it when it came and why not when it did not.
+  void Finish_Capture() {
+    std::unique_ptr<Output_Capture> capture = std::move(capture_);
+    if (!capture) return;
+    if (capture->Finish()) {
+      desktop_ = std::move(capture);
+      desktop_came_ = true;
+    } else {
+      refusal_ = capture->Refusal();
+    }
+  }
   // The program asks for the desktop only when its folder has no pictures.
   void Say_What_Stands_For_The_Desktop() {
-    std::fprintf(stderr, "vortan: this compositor offers no screen copy (zwlr_screencopy_manager_v1): the saver "
-                         "starts on %s in place of the desktop\n",
-                 desktop_asked_ ? "black" : "the folder's first picture");
+    const char* instead = desktop_asked_ ? "black" : "the folder's first picture";
+    if (!refusal_.empty())
+      std::fprintf(stderr, "vortan: KWin's screenshot service gave no picture of %s (%s): the saver starts on %s in "
+                           "place of the desktop\n",
+                   output_->name.c_str(), refusal_.c_str(), instead);
+    else
+      std::fprintf(stderr, "vortan: this compositor offers no screen copy (zwlr_screencopy_manager_v1): the saver "
+                           "starts on %s in place of the desktop\n",
+                   instead);
   }
   void Cover_Other_Outputs() {
     covering_others_ = true;
@@ -218,8 +239,11 @@ class Wayland_Backend : public Backend {
   Output_Copies copies_;
   bool covering_others_ = false;
   bool desktop_asked_ = false;
+  bool desktop_came_ = false;
+  std::string refusal_;  // KWin's, when it gave no copy
   Form* drawn_form_ = nullptr;
   std::unique_ptr<Output_Capture> capture_;  // until the program asks for the desktop
+  std::unique_ptr<Output_Capture> desktop_;  // its copy, until the program takes it
   std::unique_ptr<Overlay> overlay_;
   std::unique_ptr<Title_Claim> title_;
   std::deque<Input_Event> input_;

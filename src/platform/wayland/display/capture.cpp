@@ -29,8 +29,12 @@ const zwlr_screencopy_frame_v1_listener frame_listener = {
 // The descriptions come at once; the copy itself is made at the output's next frame. Before
 // version 3 no "buffer_done" follows the descriptions: the round trip has brought them all.
 std::unique_ptr<Output_Capture> Output_Capture::Begin(Connection& connection, Output& output) {
-  if (!connection.screencopy || !connection.shm) return nullptr;
+  if (!connection.shm) return nullptr;
   std::unique_ptr<Output_Capture> capture(new Output_Capture(connection));
+  if (!connection.screencopy) {
+    capture->kwin_ = Kwin_Capture::Begin(output.name, Clock_Ns() + Longest_Capture_Ns);
+    return capture->kwin_ ? std::move(capture) : nullptr;
+  }
   capture->frame_ = zwlr_screencopy_manager_v1_capture_output(connection.screencopy, 0, output.output);
   zwlr_screencopy_frame_v1_add_listener(capture->frame_, &frame_listener, capture.get());
   connection.Round_Trip();
@@ -63,10 +67,23 @@ void Output_Capture::Described() {
 void Output_Capture::Flags(uint32_t flags) { y_invert_ = flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT; }
 
 bool Output_Capture::Finish() {
+  if (kwin_) return Finish_From_Kwin();
   connection_.Wait_Until(Clock_Ns() + Longest_Capture_Ns, [this] { return ready_ || failed_; });
   if (frame_) zwlr_screencopy_frame_v1_destroy(frame_);
   frame_ = nullptr;
   return ready_ && buffer_;
+}
+
+// KWin's rows, made XRGB8888 in a buffer the overlay can show as it is.
+bool Output_Capture::Finish_From_Kwin() {
+  if (!kwin_->Finish(Clock_Ns() + Longest_Capture_Ns)) return false;
+  buffer_ = Shm_Buffer::Make(connection_.shm, kwin_->Width(), kwin_->Height());
+  if (!buffer_) return false;
+  kwin_->Rows_Into(buffer_->Bytes(), buffer_->Stride());
+  format_ = WL_SHM_FORMAT_XRGB8888;
+  width_ = buffer_->Width(), height_ = buffer_->Height(), stride_ = buffer_->Stride();
+  ready_ = true;
+  return true;
 }
 
 void Output_Capture::Copy_Into(Surface& into) const {

@@ -1,10 +1,12 @@
-// The desktop as an output shows it, read with the wlroots screen copy before the saver's
-// own surface covers it. The copy is asked for at the start and made while the program starts.
+// The desktop as an output shows it, read before the saver's own surface covers it: with the
+// wlroots screen copy, else through KWin's screenshot service. The copy is asked for at the
+// start and made while the program starts.
 #pragma once
 #include <memory>
 #include "platform/surface.h"
 #include "buffers.h"
 #include "connection.h"
+#include "kwin_capture.h"
 
 struct zwlr_screencopy_frame_v1;
 
@@ -12,7 +14,7 @@ namespace platform::wayland_display {
 
 class Output_Capture {
  public:
-  // Null when the compositor offers no screen copy.
+  // Null when neither the compositor nor KWin's service can be asked.
   static std::unique_ptr<Output_Capture> Begin(Connection& connection, Output& output);
   ~Output_Capture();
   Output_Capture(const Output_Capture&) = delete;
@@ -20,6 +22,8 @@ class Output_Capture {
 
   // Waits for the copy; false when the compositor refused it.
   bool Finish();
+  // Why KWin gave no copy, for the line that says so; empty when it was not asked or is absent.
+  std::string Refusal() const { return kwin_ ? kwin_->Refusal() : ""; }
   // The copy's rows into the top-left of `into`.
   void Copy_Into(Surface& into) const;
   // The copy as a buffer to show as it is: XRGB8888 rows of `width` x `height`, top row first;
@@ -35,6 +39,7 @@ class Output_Capture {
 
  private:
   explicit Output_Capture(Connection& connection) : connection_(connection) {}
+  bool Finish_From_Kwin();
 
   Connection& connection_;
   zwlr_screencopy_frame_v1* frame_ = nullptr;
@@ -43,6 +48,7 @@ class Output_Capture {
   bool offered_ = false;  // a buffer in a format we read was described
   bool described_ = false, ready_ = false, failed_ = false, y_invert_ = false;
   std::unique_ptr<Shm_Buffer> buffer_;
+  std::unique_ptr<Kwin_Capture> kwin_;  // KDE Plasma's way, without the screen copy
 };
 
 }  // namespace platform::wayland_display
