@@ -45,12 +45,24 @@ std::optional<int> Speed_Number(const std::string& text) {
   return value;
 }
 
+// A name the program's texts can carry: UTF-8 that reads back as the same bytes.
+bool Valid_Utf8(const std::string& name) { return To_Utf8(From_Utf8(name)) == name; }
+
 // A folder the run can show: it exists and its name fits the settings reader. A run's folder
-// is never stored, so any name the system can open will do.
+// is never stored, so any name the system can open will do, once it is text.
 bool Usable_Folder(const std::string& path) {
   struct stat info;
   if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
   return From_Utf8(path).size() <= Longest_Value;
+}
+
+// What was wrong with a --folder value: "" when the run can show it.
+std::string Folder_Fault(const std::string& path) {
+  if (!Valid_Utf8(path))
+    return "--folder wants a folder whose name is UTF-8 text, not \"" + To_Utf8(From_Utf8(path)) +
+           "\": the stored folder is used";
+  if (Usable_Folder(path)) return "";
+  return "--folder wants an existing folder (at most 255 characters), not \"" + path + "\": the stored folder is used";
 }
 
 bool Is_Switch(const std::string& argument, const char* name) {
@@ -62,6 +74,14 @@ bool Is_Switch(const std::string& argument, const char* name) {
 bool Is_Role(const std::string& argument) {
   if (argument.size() < 2 || std::string("sScCpPaA").find(argument[1]) == std::string::npos) return false;
   return argument.size() == 2 || !std::isalpha(static_cast<unsigned char>(argument[2]));
+}
+
+// A role as the hosts write it ("/s", "-c", "/c:1234", "/p1234"): in a switch's place for a
+// value it is a value left out, not a value.
+bool Is_Role_Word(const std::string& argument) {
+  if (argument.size() < 2 || (argument[0] != '/' && argument[0] != '-') || !Is_Role(argument)) return false;
+  size_t number = argument.size() > 2 && argument[2] == ':' ? 3 : 2;
+  return argument.find_first_not_of("0123456789", number) == std::string::npos;
 }
 
 // The saver's command lines as the program's roles read them: empty, or an "S" for the role's
@@ -116,9 +136,9 @@ class Reader {
         if (std::optional<int> speed = Speed_Number(value)) run_.speed = speed;
         else Warn("--speed wants a whole number from 10 to 100, not \"" + value + "\": the stored speed is used");
       } else if (Takes_Value(argument, "folder", value)) {
-        if (Usable_Folder(value)) run_.folder = value;
-        else Warn("--folder wants an existing folder (at most 255 characters), not \"" + value +
-                  "\": the stored folder is used");
+        std::string fault = Folder_Fault(value);
+        if (fault.empty()) run_.folder = value;
+        else Warn(fault);
       } else if (Takes_Value(argument, "backend", value)) {
         if (value == "x11" || value == "wayland") run_.backend = value;
         else Warn("--backend wants x11 or wayland, not \"" + value + "\": the session decides");
@@ -136,7 +156,7 @@ class Reader {
   }
 
  private:
-  // "--name value" or "--name=value"; a missing value reads as "".
+  // "--name value" or "--name=value".
   bool Takes_Value(const std::string& argument, const char* name, std::string& value) {
     std::string long_form = std::string("--") + name;
     if (argument.rfind(long_form + "=", 0) == 0) {
@@ -144,8 +164,22 @@ class Reader {
       return true;
     }
     if (argument != long_form) return false;
-    value = at_ + 1 < arguments_.size() ? arguments_[++at_] : "";
+    value = Next_Value();
     return true;
+  }
+
+  // The value after the switch at `at_`. None at all, or a role in its place, is refused: the
+  // switch would take the role, and the run would not be the one asked for.
+  std::string Next_Value() {
+    const std::string& name = arguments_[at_];
+    if (at_ + 1 >= arguments_.size()) {
+      Refuse(name + " wants a value");
+      return "";
+    }
+    const std::string& next = arguments_[at_ + 1];
+    if (!Is_Role_Word(next)) return arguments_[++at_];
+    Refuse(name + " wants a value, not the role \"" + next + "\"");
+    return "";
   }
 
   // Roles, their numbers and the toolkit's switches go on; an unknown switch is answered.
@@ -161,8 +195,7 @@ class Reader {
       return;
     }
     run_.toolkit_switches = true;
-    if (Listed(argument, Toolkit_Switches_With_Value) && at_ + 1 < arguments_.size())
-      run_.passed_on.push_back(arguments_[++at_]);
+    if (Listed(argument, Toolkit_Switches_With_Value)) run_.passed_on.push_back(Next_Value());
   }
 
   void Warn(const std::string& warning) { reading_.warnings.push_back(warning); }
@@ -182,7 +215,9 @@ class Reader {
     else Refuse("XSCREENSAVER_WINDOW wants an X window id, in hex (0x...) or decimal, not \"" + text + "\"");
   }
 
+  // The first fault is the one told.
   void Refuse(const std::string& error) {
+    if (reading_.outcome != Reading::Run) return;
     reading_.outcome = Reading::Refuse;
     reading_.error = error;
   }
@@ -243,6 +278,7 @@ std::string Help_Text() {
          "  -h, --help      show this text and end\n"
          "  --version       show the version and end\n"
          "Every switch may also be written with one dash (-speed 50), as the hacks take them.\n"
+         "A switch's value follows it: without one, or with a role in its place, it is refused.\n"
          "\n"
          "An installed program (in /usr, or in an install prefix) keeps each user's settings in\n"
          "$XDG_CONFIG_HOME/vortan/Vortan.ini (~/.config/vortan/Vortan.ini when the variable is\n"

@@ -10,11 +10,13 @@
 #include "front_door.h"
 #include "settings_folder.h"
 #include "platform/linux/display/backend.h"
+#include "platform/linux/display/display_check.h"
 #include "platform/linux/display/monitors.h"
 #include "platform/linux/display/music_share.h"
 #include "platform/linux/display/termination.h"
 #include "platform/linux/multimedia/mci.h"
 #include "platform/linux/system/descriptors.h"
+#include "platform/linux/system/music_lock.h"
 #include "platform/linux/system/profile_store.h"
 #include "platform/port/backend.h"
 #include "platform/port/multimedia.h"
@@ -87,15 +89,22 @@ void Hand_Down_Settings_Folder(const front_door::Run_Choices& run) {
   front_door::Apply_Settings(run, Settings_File());
 }
 
+// What the watchdog does beside a program that a signal did not end in time.
+void Overdue_Steps() {
+  linux_display::monitor_covers::End_Copies();
+  linux_system::music_lock::Let_Go();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   linux_system::Open_Standard_Descriptors();
-  linux_display::Catch_Termination_Signals(linux_display::monitor_covers::End_Copies);
+  linux_display::Catch_Termination_Signals(Overdue_Steps);
   front_door::Reading reading = front_door::Read_Arguments(std::vector<std::string>(argv + 1, argv + argc),
                                                            std::getenv("XSCREENSAVER_WINDOW"));
   if (reading.outcome != front_door::Reading::Run) return Answer_Without_Running(reading);
   for (const std::string& warning : reading.warnings) std::fprintf(stderr, "vortan: %s\n", warning.c_str());
+  linux_display::Take_Toolkit_Switches(reading.run.passed_on);
   if (!reading.run.no_music && !linux_display::music_share::This_Copy_Plays(reading.run.start))
     reading.run.no_music = true;
   const front_door::Run_Choices& run = reading.run;
@@ -113,6 +122,7 @@ int main(int argc, char** argv) {
     linux_display::monitor_covers::End_Copies();
     Install_Multimedia(nullptr);
     multimedia.reset();
+    linux_system::music_lock::Let_Go();  // the music is over: the next copy may start its own
   });
   vortan::Program_Forms forms;
   vortan::Main(forms);

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 #include "platform/linux/system/program_copies.h"
 
@@ -21,11 +22,27 @@ std::string Account_Home() {
   return user && user->pw_dir ? user->pw_dir : "";
 }
 
-// A folder that exists and belongs to someone else (HOME kept by sudo, su without a login)
-// is not this user's: root would leave files there that the owner could no longer change.
+std::string Folder_Of(const std::string& file) {
+  size_t slash = file.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
+// A folder that belongs to someone else (HOME kept by sudo, su without a login) is not this
+// user's: root would leave files there that the owner could no longer change. A folder not
+// made yet is someone else's when the nearest folder above it that exists is: root would make
+// it inside that user's home. Root's own folders (the system's, /tmp) are anyone's to make in.
 bool Someone_Elses(const std::string& folder) {
+  if (folder.empty()) return false;
   struct stat info;
-  return stat(folder.c_str(), &info) == 0 && info.st_uid != geteuid();
+  if (stat(folder.c_str(), &info) == 0) return info.st_uid != geteuid();
+  std::string above = folder;
+  while (stat(above.c_str(), &info) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return true;  // a folder this user cannot look into
+    std::string parent = Folder_Of(above);
+    if (parent == above) return false;
+    above = parent;
+  }
+  return info.st_uid != geteuid() && info.st_uid != 0;
 }
 
 std::string Home_Folder() {
@@ -37,11 +54,6 @@ std::string Home_Folder() {
 std::string Config_Home() {
   std::string base = Variable("XDG_CONFIG_HOME");
   return Someone_Elses(base) ? "" : base;
-}
-
-std::string Folder_Of(const std::string& file) {
-  size_t slash = file.rfind('/');
-  return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
 }
 
 std::string Without_Trailing_Slashes(std::string path) {

@@ -1,4 +1,5 @@
-# Hostile input: no display, odd music and CD files, a huge picture folder, slow pictures.
+# Hostile input: no display, a server that refuses us, the toolkit's switches naming a display
+# or platform that is not there, odd music and CD files, a huge picture folder, slow pictures.
 # The program ends or goes on as it should, never hangs, aborts or runs away with memory.
 source "$(dirname "$0")/lib.sh"
 use_private_copy
@@ -16,8 +17,34 @@ for display in unset :7391; do
 done
 pass "without a display every role says so and ends with status 1"
 
+# A server that wants a cookie the client does not have: its refusal is told once, at once.
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+echo "ffff 0000  0000  0012 4d49542d4d414749432d434f4f4b49452d31 0010 $cookie" | xauth -f "$WORK/cookie" nmerge -
+XAUTHORITY="$WORK/cookie" xvfb_start 320x240x24 "$WORK/auth-xvfb.log" -auth "$WORK/cookie" || fail "no Xvfb with a cookie"
+PIDS+=("$XVFB_PID")
+for role in /c --root ""; do
+  XAUTHORITY="$WORK/no-cookie" "$VORTAN" $role >"$WORK/out.log" 2>&1
+  status=$?
+  [ "$status" = 1 ] || fail "a refused connection gave status $status for '$role'"
+  [ "$(grep -c . "$WORK/out.log")" = 1 ] && grep -q "^vortan: cannot open display $DISPLAY: .*[Aa]uthoriz" "$WORK/out.log" ||
+    fail "the refusal was not told once for '$role': $(grep -c . "$WORK/out.log") lines, $(sort "$WORK/out.log" | uniq -c | head -3)"
+done
+pass "a server's refusal is told once in one line, status 1"
+
 start_display 640 480
 export SDL_AUDIODRIVER=dummy
+
+# The toolkit's own switches naming a display that is not there, or a platform it does not
+# have, while DISPLAY is a good one: one line naming it, status 1, no abort.
+for line in "-display :7391 /c" "-display :7391 /s" "-platform nonexistent /c" "-platform nonexistent;also-not /p 1"; do
+  timeout 20 "$VORTAN" $line >"$WORK/out.log" 2>&1
+  status=$?
+  [ "$status" = 1 ] || fail "'$line' gave status $status: $(head -3 "$WORK/out.log")"
+  named=${line#* }
+  [ "$(grep -c . "$WORK/out.log")" = 1 ] && grep -q "^vortan: .*${named%%[ ;]*}" "$WORK/out.log" ||
+    fail "'$line' was not told in one line naming ${named%%[ ;]*}: $(head -5 "$WORK/out.log")"
+done
+pass "a bad -display or -platform is told in one line, status 1"
 
 # The saver with the settings given starts its window within $1 seconds and a key ends it
 # at once; $2 names the case.

@@ -42,3 +42,13 @@ wait_window Vortan_Main >/dev/null || fail "no saver for the user: $(tail -3 "$W
 wait_for_red_at 12 12 || fail "the user's saver did not show the user's own folder ($r,$g,$b)"
 press_key_until_ended q 3 process_gone "$saver" >/dev/null
 pass "an ordinary user's saver reads the user's own file"
+
+# Root with a user's XDG_CONFIG_HOME whose folder is not made yet (as su without a login
+# keeps it): root's settings go to root's home, and nothing is made in the user's.
+rm -rf "$root_home/.config"
+open_dialog env XDG_CONFIG_HOME="$user_home/.config-new" HOME="$root_home" "$program" /c
+click_client 388 342  # 設定
+dialog_closed || fail "OK did not close the dialog"
+[ -e "$user_home/.config-new" ] && fail "root made a settings folder in the user's home: $(ls -laR "$user_home/.config-new")"
+[ -s "$root_home/.config/vortan/Vortan.ini" ] || fail "root's OK did not write root's own file"
+pass "root's /c with a user's XDG_CONFIG_HOME not made yet writes into root's home"

@@ -66,7 +66,8 @@ TEST(BackendChoice, SwitchThenVariableThenSession) {
 }
 
 TEST(BackendChoice, OtherBackendsAreToldAndDropped) {
-  for (const Args& arguments : {Args{"--backend", "gtk", "/s"}, Args{"--backend=", "/s"}, Args{"--backend"}}) {
+  // (A --backend without any value is refused, as every switch's missing value is.)
+  for (const Args& arguments : {Args{"--backend", "gtk", "/s"}, Args{"--backend=", "/s"}}) {
     Reading reading = Read_Arguments(arguments, nullptr);
     std::string name = ::testing::PrintToString(arguments);
     ASSERT_EQ(reading.outcome, Reading::Run) << name;

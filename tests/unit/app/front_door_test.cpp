@@ -1,6 +1,7 @@
 // The Linux front door: which arguments are its own and what they ask for, what goes on
 // unchanged to the roles, the answer to unknown switches, and bad values told and dropped.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 #include "app/front_door.h"
@@ -159,7 +160,7 @@ TEST(FrontDoor, BadWindowsAreRefused) {
       {{"-window-id", "0x"}, nullptr, "hex"},
       {{"--window-id", "12ab"}, nullptr, "decimal"},
       {{"--window-id", "0x123456789"}, nullptr, "window id"},
-      {{"--window-id"}, nullptr, "window id"},
+      {{"--window-id"}, nullptr, "--window-id wants a value"},
       {{"--root"}, "", "XSCREENSAVER_WINDOW"},
       {{"--root"}, "window", "XSCREENSAVER_WINDOW"},
   };
@@ -176,6 +177,8 @@ TEST(FrontDoor, BadSettingsAreToldAndDropped) {
   Temp_Folder place;
   std::string file = place.Write("not a folder");
   std::string too_long = place.Path() + "/" + std::string(255, 'x');
+  std::string not_text = place.Path_Of("Urlaub \xd6sterreich");  // Latin-1, as an old disk names it
+  mkdir(not_text.c_str(), 0755);
   struct Bad {
     Args arguments;
     const char* told;
@@ -184,11 +187,12 @@ TEST(FrontDoor, BadSettingsAreToldAndDropped) {
       {{"--speed", "101"}, "from 10 to 100"},
       {{"--speed", "25.5"}, "whole number"},
       {{"-speed", "-20"}, "whole number"},
-      {{"--speed"}, "--speed"},
+      {{"--speed="}, "whole number"},  // given, and empty
       {{"--folder", file}, "existing folder"},
       {{"--folder", place.Path_Of("missing")}, "existing folder"},
       {{"--folder", too_long}, "255 characters"},
-      {{"-folder"}, "existing folder"},
+      {{"--folder", not_text}, "UTF-8"},
+      {{"--folder", "/c/pictures"}, "existing folder"},  // a path, not the role "/c"
   };
   for (const Bad& c : cases) {
     Args arguments = {"--root"};
@@ -203,6 +207,36 @@ TEST(FrontDoor, BadSettingsAreToldAndDropped) {
   }
   // A good value given before a bad one stays.
   EXPECT_EQ(Read_Arguments({"--speed", "40", "--speed", "7"}, nullptr).run.speed, 40);
+}
+
+// A switch whose value is left out would take the next argument, the role itself: the run
+// would not be the one asked for, so it is refused as a missing window id is.
+TEST(FrontDoor, AMissingValueIsRefused) {
+  struct Bad {
+    Args arguments;
+    const char* told;
+  } cases[] = {
+      {{"--speed", "/s"}, "--speed wants a value, not the role \"/s\""},
+      {{"--folder", "/c"}, "--folder wants a value, not the role \"/c\""},
+      {{"-folder", "-C"}, "-folder wants a value, not the role \"-C\""},
+      {{"--backend", "/p", "1234"}, "--backend wants a value, not the role \"/p\""},
+      {{"--speed", "/p1234"}, "--speed wants a value"},
+      {{"--folder", "/c:1234"}, "--folder wants a value"},
+      {{"--folder", "/a"}, "--folder wants a value"},
+      {{"--window-id", "/s"}, "--window-id wants a value"},
+      {{"/s", "--speed"}, "--speed wants a value"},
+      {{"-folder"}, "-folder wants a value"},
+      {{"--root", "--backend"}, "--backend wants a value"},
+      // The toolkit's own switches too: "-display /c" would name a display "/c".
+      {{"-display", "/c"}, "-display wants a value, not the role \"/c\""},
+      {{"/c", "-platform"}, "-platform wants a value"},
+  };
+  for (const Bad& c : cases) {
+    Reading reading = Read_Arguments(c.arguments, nullptr);
+    std::string name = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(reading.outcome, Reading::Refuse) << name;
+    EXPECT_NE(reading.error.find(c.told), std::string::npos) << name << ": " << reading.error;
+  }
 }
 
 TEST(FrontDoor, TheRunSettingsStandInForTheFilesKeys) {

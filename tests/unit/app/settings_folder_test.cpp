@@ -67,6 +67,38 @@ TEST(SettingsFolder, AHomeKeptFromAnotherUserGivesWayToTheAccounts) {
   EXPECT_EQ(home, getpwuid(geteuid())->pw_dir);
 }
 
+// Root run with a user's variables: a folder still to be made inside that user's home is the
+// user's, not root's; one to be made in root's own folders (the system's) is anyone's.
+TEST(SettingsFolder, AFolderToBeMadeInAnotherUsersHomeIsNotThisUsers) {
+  Temp_Folder other, own;
+  bool root = geteuid() == 0;
+  std::string home = root ? other.Path() : "/root";
+  if (root) {
+    ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+  }
+  std::string account = getpwuid(geteuid())->pw_dir;
+  struct Case {
+    std::string xdg, home, kept_xdg, kept_home;
+  } cases[] = {
+      {home + "/.config", home + "/.local/nothing", "", account},
+      {home + "/a/b/c", home, "", account},
+      {own.Path() + "/conf", own.Path() + "/home", own.Path() + "/conf", own.Path() + "/home"},
+  };
+  std::string saved_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+  const char* saved_xdg = std::getenv("XDG_CONFIG_HOME");
+  std::string saved_xdg_text = saved_xdg ? saved_xdg : "";
+  for (const Case& c : cases) {
+    setenv("XDG_CONFIG_HOME", c.xdg.c_str(), 1);
+    setenv("HOME", c.home.c_str(), 1);
+    folder::Facts facts = folder::Look_Up("/usr/bin");
+    EXPECT_EQ(facts.xdg_config_home, c.kept_xdg) << c.xdg;
+    EXPECT_EQ(facts.home, c.kept_home) << c.home;
+  }
+  setenv("HOME", saved_home.c_str(), 1);
+  if (saved_xdg) setenv("XDG_CONFIG_HOME", saved_xdg_text.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(SettingsFolder, FactsOfThisMachine) {
   Temp_Folder program;
   EXPECT_FALSE(folder::Look_Up(program.Path()).file_beside_program);

@@ -24,6 +24,7 @@
 #include <thread>
 #include <unistd.h>
 #include "backend.h"
+#include "platform/linux/system/music_lock.h"
 #include "platform/linux/system/program_copies.h"
 #include "desktop.h"
 #include "desktop_picture.h"
@@ -297,6 +298,7 @@ class Qt_Backend : public Backend {
 
   [[noreturn]] void End_Program() override {
     monitor_covers::End_Copies();
+    linux_system::music_lock::Let_Go();
     std::fflush(nullptr);
     _exit(0);
   }
@@ -373,6 +375,7 @@ class Qt_Backend : public Backend {
     return text;
   }
   [[noreturn]] static void Fail(const std::string& problem) {
+    linux_system::music_lock::Let_Go();
     std::fprintf(stderr, "vortan: %s\n", problem.c_str());
     std::fflush(nullptr);
     _exit(1);
@@ -466,6 +469,7 @@ class Qt_Backend : public Backend {
 
 std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options& options) {
   Require_Display();
+  Catch_Toolkit_Fatal_Messages();
   return std::make_unique<Qt_Backend>(argc, argv, options);
 }
 

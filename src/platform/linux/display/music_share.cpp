@@ -2,16 +2,13 @@
 // and of copies that share a monitor the one holding the display's music lock plays.
 #include "music_share.h"
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
-#include <cerrno>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include "display_check.h"
 #include "monitors.h"
+#include "platform/linux/system/music_lock.h"
 
 namespace platform::linux_display::music_share {
 namespace {
@@ -71,24 +68,26 @@ std::string Display_Name() {
   return name;
 }
 
-std::string Lock_Path() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string folder = runtime && *runtime ? runtime : "/tmp";
-  return folder + "/vortan-music-" + std::to_string(getuid()) + "-" + Display_Name() + ".lock";
+// The folder that a user's lock falls back on without a runtime folder of the user's own.
+std::string Shared_Temporary_Folder() {
+  const char* variable = std::getenv("TMPDIR");
+  return variable && variable[0] == '/' ? variable : "/tmp";
 }
 
-// The lock is held until the process ends. A copy that a daemon's cycle ends is still
-// letting its music go when the next one starts: the newcomer waits half a second for it.
+// The lock is held until the saver ends. Without a place of the user's own for it there is
+// no sharing the music: this copy plays, and says why.
 bool Take_Music_Lock() {
-  int file = open(Lock_Path().c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (file < 0) return true;  // no place for a lock: nothing to share it with either
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    if (flock(file, LOCK_EX | LOCK_NB) == 0) return true;  // the descriptor stays open
-    if (errno != EWOULDBLOCK) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  namespace lock = linux_system::music_lock;
+  std::string problem;
+  std::string folder = lock::Lock_Folder(std::getenv("XDG_RUNTIME_DIR"), Shared_Temporary_Folder(), problem);
+  if (!folder.empty()) {
+    std::string path = folder + "/vortan-music-" + std::to_string(geteuid()) + "-" + Display_Name() + ".lock";
+    lock::Answer answer = lock::Take(path, problem);
+    if (answer != lock::Answer::Unusable) return answer == lock::Answer::Held;
   }
-  close(file);
-  return false;
+  std::fprintf(stderr, "vortan: no music lock (%s): this copy plays the music whatever the others do\n",
+               problem.c_str());
+  return true;
 }
 
 }  // namespace
