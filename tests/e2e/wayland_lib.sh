@@ -275,3 +275,62 @@ kde_input() {
   read -r -t 30 answer <&"${KDE_INPUT[0]}"
   [ "$answer" = done ]
 }
+
+# A keyboard and a pointer made now, before the program starts, and kept until the test ends,
+# as on every desktop: named $1 (the commands' handle), on the seat $2 (the first one without
+# it). Their client (vortan_wayland_input beside the program) reads its commands from a pipe.
+start_test_devices() {
+  local handle=$1 seat=${2:-}
+  mkfifo "$WORK/devices-$handle.fifo"
+  ${DEVICES_RUN_AS:-} "$TEST_INPUT_CLIENT" $seat <"$WORK/devices-$handle.fifo" >"$WORK/devices-$handle.log" 2>&1 &
+  PIDS+=($!)
+  local fd
+  exec {fd}>"$WORK/devices-$handle.fifo"
+  DEVICES_FD[$handle]=$fd
+  for _ in $(seq 100); do grep -q '^ready' "$WORK/devices-$handle.log" && break; sleep 0.05; done
+  grep -q '^ready' "$WORK/devices-$handle.log" || fail "no test devices $handle: $(tail -2 "$WORK/devices-$handle.log")"
+}
+declare -A DEVICES_FD
+# Keeps the client's path while the program is a private copy elsewhere.
+TEST_INPUT_CLIENT="$(dirname "$VORTAN")/vortan_wayland_input"
+
+# Has the devices $1 do one command (key NAME, move DX DY, click); waits until the compositor
+# has taken it.
+devices_do() {
+  local handle=$1 log="$WORK/devices-$1.log" before
+  shift
+  before=$(grep -c '^done\|^bad' "$log")
+  echo "$*" >&"${DEVICES_FD[$handle]}"
+  for _ in $(seq 100); do [ "$(grep -c '^done\|^bad' "$log")" -gt "$before" ] && break; sleep 0.02; done
+  tail -1 "$log" | grep -q '^done' || fail "the test devices $handle did not take \"$*\": $(tail -1 "$log")"
+}
+
+# A KWin of its own on a virtual output of $1 (WxH), as nobody with a home and runtime folder
+# of its own in the work folder, on a session bus of its own. The tests' input client is
+# granted KWin's fake input by a .desktop file there naming it by its path, and runs as nobody
+# too (KWin reads the path of its clients' programs). KWin's file capability keeps an
+# unprivileged start from running it: a copy without it runs.
+start_kwin_for_test_devices() {
+  local home="$WORK/kwin-home"
+  chmod 711 "$WORK"
+  mkdir -p "$home/xdg" "$home/.local/share/applications" "$home/.cache" "$home/.config" "$WORK/kwin-bin"
+  chmod 700 "$home/xdg"
+  printf '[Desktop Entry]\nType=Application\nName=Vortan test input\nNoDisplay=true\nExec=%s\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
+    "$(readlink -f "$TEST_INPUT_CLIENT")" >"$home/.local/share/applications/vortan-test-input.desktop"
+  cp /usr/bin/kwin_wayland "$WORK/kwin-bin/kwin_wayland"  # its own name: KWin's platform plugin looks for it
+  chown -R 65534:65534 "$home"
+  export HOME="$home" XDG_RUNTIME_DIR="$home/xdg" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
+    XDG_CONFIG_HOME="$home/.config" WAYLAND_DISPLAY=kwin-1
+  unset DISPLAY QT_QPA_PLATFORM SWAYSOCK
+  DEVICES_RUN_AS="setpriv --reuid=65534 --regid=65534 --clear-groups"
+  # KWin's own process id is the one to end: dbus-run-session then ends its bus and itself
+  # (ended first, it would leave both behind).
+  $DEVICES_RUN_AS dbus-run-session -- bash -c 'kbuildsycoca5 >/dev/null 2>&1; echo $$ >"$3"; exec "$0" --virtual \
+    --no-lockscreen --no-global-shortcuts --no-kactivities --socket kwin-1 --width "$1" --height "$2"' \
+    "$WORK/kwin-bin/kwin_wayland" "${1%x*}" "${1#*x}" "$home/kwin.pid" >"$WORK/kwin.log" 2>&1 &
+  for _ in $(seq 200); do [ -s "$home/kwin.pid" ] && break; sleep 0.05; done
+  [ -s "$home/kwin.pid" ] || fail "KWin did not start: $(tail -3 "$WORK/kwin.log")"
+  PIDS+=("$(cat "$home/kwin.pid")")
+  for _ in $(seq 200); do [ -S "$home/xdg/kwin-1" ] && break; sleep 0.05; done
+  [ -S "$home/xdg/kwin-1" ] || fail "KWin did not start: $(tail -3 "$WORK/kwin.log")"
+}

@@ -27,9 +27,12 @@ class Wayland_Backend : public Backend {
   Wayland_Backend(int argc, char** argv, std::unique_ptr<Connection> connection, Output& output, bool copy,
                   std::vector<std::string> copy_arguments)
       : argc_(argc), argv_(argv), connection_(std::move(connection)), output_(&output), copy_(copy),
-        seat_(*connection_, [this](const Input_Event& event) { Queue(event); }),
+        seats_(*connection_, [this](const Input_Event& event) { Queue(event); }),
         copies_(*connection_, Copy_Command(argc, argv, std::move(copy_arguments))) {
     copies_.on_user_end = [this] { End_Program(); };
+    seats_.on_keyboard_added = [this] {
+      if (overlay_) overlay_->Take_Keyboard();
+    };
     connection_->on_output_added = [this](Output& added) {
       if (covering_others_ && &added != output_) copies_.Start(added);
     };
@@ -104,7 +107,7 @@ class Wayland_Backend : public Backend {
   }
   void Destroy_Window(Form& form) override {
     if (&form != drawn_form_) return;
-    seat_.Set_Overlay(nullptr);
+    seats_.Set_Overlay(nullptr);
     overlay_.reset();
     title_.reset();
     drawn_form_ = nullptr;
@@ -129,7 +132,7 @@ class Wayland_Backend : public Backend {
     connection_->Flush();
   }
   bool Embed(Form&, HWND) override { return false; }
-  void Set_Pointer_Hidden(bool hidden) override { seat_.Set_Pointer_Hidden(hidden); }
+  void Set_Pointer_Hidden(bool hidden) override { seats_.Set_Pointer_Hidden(hidden); }
 
   // Input.
   void Process_Events() override {
@@ -184,7 +187,7 @@ class Wayland_Backend : public Backend {
   void Make_Overlay() {
     overlay_ = std::make_unique<Overlay>(*connection_, *output_);
     overlay_->on_closed = [this] { Own_Output_Gone(); };
-    seat_.Set_Overlay(overlay_.get());
+    seats_.Set_Overlay(overlay_.get());
   }
   // Waits once for the desktop's copy, keeping it when it came and why not when it did not.
   void Finish_Capture() {
@@ -235,7 +238,7 @@ class Wayland_Backend : public Backend {
   std::unique_ptr<Connection> connection_;
   Output* output_;
   bool copy_;
-  Seat seat_;
+  Seats seats_;
   Output_Copies copies_;
   bool covering_others_ = false;
   bool desktop_asked_ = false;

@@ -1,5 +1,6 @@
 // One screen copy: the compositor names the buffer it wants, we give it one of shared memory,
-// it fills it (upside down when it says so), and the rows go into the layer's surface.
+// it fills it as the output's buffer lies (turned with the output, upside down when it says
+// so), and the picture as the output shows it goes into the layer's surface.
 #include "capture.h"
 #include <algorithm>
 #include "wlr-screencopy-unstable-v1-client.h"
@@ -35,6 +36,7 @@ std::unique_ptr<Output_Capture> Output_Capture::Begin(Connection& connection, Ou
     capture->kwin_ = Kwin_Capture::Begin(output.name, Clock_Ns() + Longest_Capture_Ns);
     return capture->kwin_ ? std::move(capture) : nullptr;
   }
+  capture->turn_ = output.transform;
   capture->frame_ = zwlr_screencopy_manager_v1_capture_output(connection.screencopy, 0, output.output);
   zwlr_screencopy_frame_v1_add_listener(capture->frame_, &frame_listener, capture.get());
   connection.Round_Trip();
@@ -86,21 +88,23 @@ bool Output_Capture::Finish_From_Kwin() {
   return true;
 }
 
+Buffer_Layout Output_Capture::Layout() const { return {turn_, y_invert_, width_, height_, stride_}; }
+
 void Output_Capture::Copy_Into(Surface& into) const {
-  if (!ready_ || !buffer_) return;
-  int width = std::min(width_, into.Width()), height = std::min(height_, into.Height());
-  for (int y = 0; y < height; ++y) {
-    int from = y_invert_ ? height_ - 1 - y : y;
-    const Pixel* row = reinterpret_cast<const Pixel*>(buffer_->Bytes() + size_t(from) * size_t(stride_));
-    Pixel* to = into.Row(y);
-    for (int x = 0; x < width; ++x) to[x] = row[x] & 0x00FFFFFF;
-  }
+  if (ready_ && buffer_) Show_Into(Layout(), buffer_->Bytes(), into);
 }
 
 std::unique_ptr<Shm_Buffer> Output_Capture::Take_Showable(int width, int height) {
-  bool showable = ready_ && buffer_ && format_ == WL_SHM_FORMAT_XRGB8888 && !y_invert_ && width_ == width &&
-                  height_ == height && stride_ == width * int(sizeof(Pixel));
-  return showable ? std::move(buffer_) : nullptr;
+  Buffer_Layout layout = Layout();
+  if (!ready_ || !buffer_ || Shown_Width(layout) != width || Shown_Height(layout) != height) return nullptr;
+  bool as_shown = format_ == WL_SHM_FORMAT_XRGB8888 && layout.turn == Turn_Normal && !layout.bottom_up &&
+                  stride_ == width * int(sizeof(Pixel));
+  if (as_shown) return std::move(buffer_);
+  std::unique_ptr<Shm_Buffer> shown = Shm_Buffer::Make(connection_.shm, width, height);
+  if (!shown) return nullptr;
+  Surface into = Surface::On_Memory(width, height, reinterpret_cast<Pixel*>(shown->Bytes()));
+  Show_Into(layout, buffer_->Bytes(), into);
+  return shown;
 }
 
 }  // namespace platform::wayland_display

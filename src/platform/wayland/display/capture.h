@@ -1,12 +1,14 @@
 // The desktop as an output shows it, read before the saver's own surface covers it: with the
 // wlroots screen copy, else through KWin's screenshot service. The copy is asked for at the
-// start and made while the program starts.
+// start and made while the program starts; a screen copy comes as the output's buffer holds it
+// (turned with the output, maybe bottom row first), KWin's as the output shows it.
 #pragma once
 #include <memory>
 #include "platform/surface.h"
 #include "buffers.h"
 #include "connection.h"
 #include "kwin_capture.h"
+#include "orientation.h"
 
 struct zwlr_screencopy_frame_v1;
 
@@ -24,10 +26,11 @@ class Output_Capture {
   bool Finish();
   // Why KWin gave no copy, for the line that says so; empty when it was not asked or is absent.
   std::string Refusal() const { return kwin_ ? kwin_->Refusal() : ""; }
-  // The copy's rows into the top-left of `into`.
+  // The copy as the output shows it into the top-left of `into`.
   void Copy_Into(Surface& into) const;
-  // The copy as a buffer to show as it is: XRGB8888 rows of `width` x `height`, top row first;
-  // null when it is not that.
+  // The copy as a buffer to show: XRGB8888 rows of `width` x `height`, top row first, as the
+  // output shows them (the copy's own buffer when it is that already); null when the copy,
+  // as shown, is not of that size.
   std::unique_ptr<Shm_Buffer> Take_Showable(int width, int height);
 
   // The compositor's listeners.
@@ -40,11 +43,13 @@ class Output_Capture {
  private:
   explicit Output_Capture(Connection& connection) : connection_(connection) {}
   bool Finish_From_Kwin();
+  Buffer_Layout Layout() const;
 
   Connection& connection_;
   zwlr_screencopy_frame_v1* frame_ = nullptr;
   uint32_t format_ = 0;
   int width_ = 0, height_ = 0, stride_ = 0;
+  int turn_ = Turn_Normal;  // the output's transform when the copy was asked for
   bool offered_ = false;  // a buffer in a format we read was described
   bool described_ = false, ready_ = false, failed_ = false, y_invert_ = false;
   std::unique_ptr<Shm_Buffer> buffer_;

@@ -1,5 +1,5 @@
-// The registry, the outputs' descriptions, and the one place that reads the compositor's
-// socket: prepare, flush, poll (beside the watched files), read, dispatch.
+// The registry, the outputs' descriptions, the seats' capabilities, and the one place that
+// reads the compositor's socket: prepare, flush, poll (beside the watched files), read, dispatch.
 #include "connection.h"
 #include <poll.h>
 #include <time.h>
@@ -56,6 +56,15 @@ void Output_Done(void* data, wl_output*) {
 const wl_output_listener output_listener = {Output_Geometry, Output_Mode, Output_Done, Output_Scale,
                                             Output_Name, Output_Description};
 
+Seat& Seat_Of(void* data) { return *static_cast<Seat*>(data); }
+
+const wl_seat_listener seat_listener = {
+    [](void* data, wl_seat*, uint32_t capabilities) {
+      Seat& seat = Seat_Of(data);
+      seat.owner->Seat_Capabilities(seat, capabilities);
+    },
+    [](void*, wl_seat*, const char*) {}};
+
 const xdg_wm_base_listener wm_base_listener = {
     [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }};
 
@@ -89,9 +98,14 @@ void Connection::Global(wl_registry* registry, uint32_t name, const char* interf
     compositor = Bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
   else if (kind == wl_shm_interface.name)
     shm = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
-  else if (kind == wl_seat_interface.name && !seat) {
-    seat_version = std::min(version, 5u);
-    seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+  else if (kind == wl_seat_interface.name) {
+    auto seat = std::make_unique<Seat>();
+    seat->owner = this;
+    seat->global = name;
+    seat->version = std::min(version, 5u);
+    seat->seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+    wl_seat_add_listener(seat->seat, &seat_listener, seat.get());
+    seats_.push_back(std::move(seat));
   } else if (kind == zwlr_layer_shell_v1_interface.name)
     layer_shell = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
   else if (kind == zwlr_screencopy_manager_v1_interface.name) {
@@ -114,6 +128,7 @@ void Connection::Global(wl_registry* registry, uint32_t name, const char* interf
 }
 
 void Connection::Global_Removed(uint32_t name) {
+  if (Seat_Removed(name)) return;
   auto it = std::find_if(outputs_.begin(), outputs_.end(), [&](const auto& o) { return o->global == name; });
   if (it == outputs_.end()) return;
   std::unique_ptr<Output> gone = std::move(*it);
@@ -126,6 +141,23 @@ void Connection::Global_Removed(uint32_t name) {
 void Connection::Output_Described(Output& output) {
   if (output.transform % 2 == 1) std::swap(output.width, output.height);  // a quarter turn
   if (on_output_added) on_output_added(output);
+}
+
+// Whoever uses the seat's devices lets them go first.
+bool Connection::Seat_Removed(uint32_t name) {
+  auto it = std::find_if(seats_.begin(), seats_.end(), [&](const auto& s) { return s->global == name; });
+  if (it == seats_.end()) return false;
+  std::unique_ptr<Seat> gone = std::move(*it);
+  seats_.erase(it);
+  if (on_seat_removed) on_seat_removed(*gone);
+  if (gone->version >= WL_SEAT_RELEASE_SINCE_VERSION) wl_seat_release(gone->seat);
+  else wl_seat_destroy(gone->seat);
+  return true;
+}
+
+void Connection::Seat_Capabilities(Seat& seat, uint32_t capabilities) {
+  seat.capabilities = capabilities;
+  if (on_seat_changed) on_seat_changed(seat);
 }
 
 Output* Connection::Find_Output(const std::string& name) const {

@@ -1,5 +1,5 @@
-// One connection to the Wayland compositor: the globals the saver uses, the outputs as they
-// come and go, and the waits that read the compositor's events (and a few other files').
+// One connection to the Wayland compositor: the globals the saver uses, the outputs and seats
+// as they come and go, and the waits that read the compositor's events (and a few other files').
 #pragma once
 #include <wayland-client.h>
 #include <cstdint>
@@ -29,6 +29,16 @@ struct Output {
   bool described = false;  // its first "done" has come
 };
 
+// A seat, listened to from the moment it is bound: its first capabilities come in the same
+// round trip as the outputs' descriptions, before anyone asks for its devices.
+struct Seat {
+  Connection* owner = nullptr;
+  wl_seat* seat = nullptr;
+  uint32_t global = 0;
+  uint32_t version = 0;
+  uint32_t capabilities = 0;  // the latest the compositor announced
+};
+
 class Connection {
  public:
   // Null when no compositor answers on WAYLAND_DISPLAY (or WAYLAND_SOCKET).
@@ -40,8 +50,6 @@ class Connection {
   wl_display* Display() const { return display_; }
   wl_compositor* compositor = nullptr;
   wl_shm* shm = nullptr;
-  wl_seat* seat = nullptr;
-  uint32_t seat_version = 0;
   zwlr_layer_shell_v1* layer_shell = nullptr;
   zwlr_screencopy_manager_v1* screencopy = nullptr;
   uint32_t screencopy_version = 0;
@@ -52,6 +60,10 @@ class Connection {
   Output* Find_Output(const std::string& name) const;
   // Told once an output is fully described, and when it goes away.
   std::function<void(Output&)> on_output_added, on_output_removed;
+
+  const std::vector<std::unique_ptr<Seat>>& Seats() const { return seats_; }
+  // Told at each announcement of a seat's capabilities (its first too), and when it goes away.
+  std::function<void(Seat&)> on_seat_changed, on_seat_removed;
 
   // Another file whose readiness the waits watch (a copy's end); the callback runs from a wait.
   void Watch(int fd, std::function<void()> ready);
@@ -70,14 +82,17 @@ class Connection {
   void Global(wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
   void Global_Removed(uint32_t name);
   void Output_Described(Output& output);
+  void Seat_Capabilities(Seat& seat, uint32_t capabilities);
 
  private:
   Connection() = default;
   bool Read_Events(uint64_t deadline_ns);  // 0: only what has arrived
+  bool Seat_Removed(uint32_t name);         // false: no seat of that name
 
   wl_display* display_ = nullptr;
   wl_registry* registry_ = nullptr;
   std::vector<std::unique_ptr<Output>> outputs_;
+  std::vector<std::unique_ptr<Seat>> seats_;
   struct Watched {
     int fd;
     std::function<void()> ready;

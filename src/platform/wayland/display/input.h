@@ -1,7 +1,9 @@
-// The seat's keyboard and pointer over the saver's surface, turned into the key codes and
-// mouse buttons the program's handlers know, in the surface's device pixels.
+// The keyboards and pointers of every seat over the saver's surface, turned into the key codes
+// and mouse buttons the program's handlers know, in the surface's device pixels.
 #pragma once
 #include <functional>
+#include <memory>
+#include <vector>
 #include "connection.h"
 #include "overlay.h"
 
@@ -12,39 +14,59 @@ struct Input_Event {
   int code = 0, shift = 0, x = 0, y = 0;
 };
 
-class Seat {
+class Seats;
+
+// One seat's devices, as its capabilities ask for them.
+struct Seat_Devices {
+  Seats* owner = nullptr;
+  Seat* seat = nullptr;
+  wl_keyboard* keyboard = nullptr;
+  wl_pointer* pointer = nullptr;
+  int shift = 0;
+  double x = 0, y = 0;  // this seat's pointer on the surface, logical pixels
+  uint32_t enter_serial = 0;
+  bool pointer_inside = false;
+};
+
+class Seats {
  public:
-  Seat(Connection& connection, std::function<void(const Input_Event&)> deliver);
-  ~Seat();
-  Seat(const Seat&) = delete;
-  Seat& operator=(const Seat&) = delete;
-  void Set_Overlay(const Overlay* overlay) { overlay_ = overlay; }
+  // Follows the connection's seats from now on, those there are already too.
+  Seats(Connection& connection, std::function<void(const Input_Event&)> deliver);
+  ~Seats();
+  Seats(const Seats&) = delete;
+  Seats& operator=(const Seats&) = delete;
+  void Set_Overlay(const Overlay* overlay);
   void Set_Pointer_Hidden(bool hidden);
+  // Told when a seat gains a keyboard while the saver runs: a compositor gives a seat made
+  // after the surface took the keyboard no focus until it is asked again.
+  std::function<void()> on_keyboard_added;
 
   // The compositor's listeners.
-  void Capabilities(uint32_t capabilities);
-  void Key(uint32_t key, uint32_t state);
-  void Modifiers(uint32_t depressed);
-  void Pointer_Enter(uint32_t serial, wl_surface* surface, double x, double y);
-  void Pointer_Motion(double x, double y);
-  void Pointer_Leave() { pointer_inside_ = false; }
-  void Button(uint32_t button, uint32_t state);
+  void Key(Seat_Devices& devices, uint32_t key, uint32_t state);
+  void Modifiers(Seat_Devices& devices, uint32_t depressed);
+  void Pointer_Enter(Seat_Devices& devices, uint32_t serial, wl_surface* surface, double x, double y);
+  void Pointer_Motion(Seat_Devices& devices, double x, double y);
+  void Pointer_Leave(Seat_Devices& devices) { devices.pointer_inside = false; }
+  void Button(Seat_Devices& devices, uint32_t button, uint32_t state);
 
  private:
-  void Hide_Pointer_Now();
-  void Release_Keyboard();
-  void Release_Pointer();
-  Input_Event At(Input_Event::Kind kind, int code) const;
+  void Follow(Seat& seat);
+  void Forget(Seat& seat);
+  Seat_Devices& Devices_Of(Seat& seat);
+  void Hide_Pointer_Now(Seat_Devices& devices);
+  static void Release_Keyboard(Seat_Devices& devices);
+  static void Release_Pointer(Seat_Devices& devices);
+  Input_Event At(const Seat_Devices& devices, Input_Event::Kind kind, int code) const;
+  void Deliver_Move(const Seat_Devices& devices);
 
   Connection& connection_;
   std::function<void(const Input_Event&)> deliver_;
   const Overlay* overlay_ = nullptr;
-  wl_keyboard* keyboard_ = nullptr;
-  wl_pointer* pointer_ = nullptr;
-  int shift_ = 0;
-  double x_ = 0, y_ = 0;  // the pointer on the surface, logical pixels
-  uint32_t enter_serial_ = 0;
-  bool pointer_inside_ = false, pointer_hidden_ = false;
+  std::vector<std::unique_ptr<Seat_Devices>> devices_;  // one per seat that has had any
+  // Every seat's pointer moves this one, as an X server's devices move its one pointer.
+  double x_ = 0, y_ = 0;
+  bool placed_ = false;
+  bool pointer_hidden_ = false;
 };
 
 // The program's key code of an evdev key (Escape 27, the arrows 37 to 40...), 255 for one
