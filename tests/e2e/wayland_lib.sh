@@ -228,7 +228,7 @@ start_kwin() {
 }
 stop_kwin() {
   kill "$(cat "$KDE/xdg/kwin.pid")"
-  wait "$KWIN_RUNNER" 2>/dev/null
+  wait "$KWIN_RUNNER" 2>/dev/null || true  # dbus-run-session answers with KWin's end by the signal
 }
 
 # Runs "$@" as nobody in the KWin session (its bus, when $KDE/xdg/bus-address names one).
