@@ -32,9 +32,11 @@ target_link_libraries(vortan_platform_fake PUBLIC vortan_platform_win32_services
 # Vortan.scr: the icon from our own artwork, the version information and the manifest.
 function(vortan_windows_program)
   set(icon ${CMAKE_BINARY_DIR}/resources/vortan.ico)
+  set(icon_pictures ${CMAKE_SOURCE_DIR}/src/resources/icon.png ${CMAKE_SOURCE_DIR}/data/icons/vortan-48.png
+                    ${CMAKE_SOURCE_DIR}/data/icons/vortan-256.png)
   add_custom_command(OUTPUT ${icon}
-    COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/png_to_ico.sh ${CMAKE_SOURCE_DIR}/src/resources/icon.png ${icon}
-    DEPENDS ${CMAKE_SOURCE_DIR}/src/resources/icon.png ${CMAKE_SOURCE_DIR}/cmake/png_to_ico.sh)
+    COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/make_icon.sh ${icon} ${icon_pictures}
+    DEPENDS ${icon_pictures} ${CMAKE_SOURCE_DIR}/cmake/make_icon.sh)
   set(VORTAN_ICON ${icon})
   set(VORTAN_MANIFEST ${CMAKE_SOURCE_DIR}/src/app/vortan.manifest)
   configure_file(${CMAKE_SOURCE_DIR}/src/app/vortan.rc.in ${CMAKE_BINARY_DIR}/resources/vortan.rc @ONLY)
@@ -47,4 +49,6 @@ function(vortan_windows_program)
   # The oldest Windows it runs on is Vista (GetTickCount64, CancelIoEx): the header says so.
   target_link_options(vortan PRIVATE -Wl,--major-subsystem-version,6,--minor-subsystem-version,0
                       -Wl,--major-os-version,6,--minor-os-version,0)
+  # What users get carries no debug sections; the test programs keep theirs.
+  target_link_options(vortan PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 endfunction()

@@ -34,17 +34,19 @@ Font Form_Font() { return Font{}; }
 // The fonts the picture count may take, the dialog's first. The count's 33 pixels were laid
 // out for the digits of the dialog's font; a substitute font may run wider, and the right-
 // aligned count then loses its first digits. A narrow face keeps the count's height where the
-// system has one, a smaller size serves where it has not.
+// system has one: Arial Narrow (or its metric twin) where it is, else Tahoma, which every
+// Windows has; a smaller size of the dialog's font serves where neither fits.
 const std::vector<Font>& Count_Fonts() {
   static const std::vector<Font> fonts = [] {
     std::vector<Font> out{Dialog_Font()};
-    for (double size : {9.75, 9.0, 8.25}) {
-      Font narrow = Dialog_Font();
-      narrow.name = u"Arial Narrow";
-      narrow.charset = 0;
-      narrow.size = size;
-      out.push_back(narrow);
-    }
+    for (double size : {9.75, 9.0, 8.25})
+      for (const char16_t* face : {u"Arial Narrow", u"Tahoma"}) {
+        Font narrow = Dialog_Font();
+        narrow.name = face;
+        narrow.charset = 0;
+        narrow.size = size;
+        out.push_back(narrow);
+      }
     for (double size : {9.0, 8.25, 7.5, 6.75, 6.0}) {
       Font smaller = Dialog_Font();
       smaller.size = size;

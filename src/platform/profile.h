@@ -17,6 +17,11 @@ namespace platform {
 int32_t GetPrivateProfileStringA(Text_View app_name, Text_View key_name, Text_View default_value,
                                  Text& returned_string, int32_t size, Text_View file_name);
 
+// Whether key_name of app_name has a line in the file whose value holds a character the code
+// page lacks, so that GetPrivateProfileStringA answers the default for it: a caller that
+// did not change that setting leaves the line as it is rather than store the default.
+bool Profile_Value_Unreadable(Text_View app_name, Text_View key_name, Text_View file_name);
+
 // Sets key_name in app_name to `string`, replacing its value in its line, adding the key at
 // the end of its section, or the section at the end of the file, or creating the file (in
 // the code page); every other line stays as it was, and the file keeps its encoding. The

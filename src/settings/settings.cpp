@@ -1,8 +1,10 @@
 // Reading and writing Vortan.ini: one section, eleven keys with Japanese names, numbers
-// written with the runtime's leading blank. A key that does not read leaves its variable.
+// written with the runtime's leading blank. A key that does not read leaves its variable;
+// a stored value the code page cannot hold keeps its line while its setting is unchanged.
 #include "settings.h"
 #include "settings_file.h"
 #include <cstdint>
+#include <map>
 #include "../catalogue/catalogue.h"
 #include "../music/sound_02.h"
 #include "../platform/errors.h"
@@ -43,6 +45,42 @@ Text Stored_Text(const Text& value) {
   auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
   if (!value.empty() && (blank(value.front()) || blank(value.back()))) return u'"' + value + u'"';
   return value;
+}
+
+// The module's state: the keys whose stored values the code page cannot hold, each with the
+// text a save would write for the setting as loading left it.
+struct Unreadable_Keys {
+  std::map<Text, Text> as_loaded;
+};
+
+Unreadable_Keys& Unreadable() {
+  static Unreadable_Keys keys;
+  return keys;
+}
+
+// Loading gave such a key its default: storing that default unasked would lose the user's
+// own value, so the line stays until the setting changes.
+void Note_Unreadable_Keys(const Text& file) {
+  std::map<Text, Text>& kept = Unreadable().as_loaded;
+  kept.clear();
+  auto note = [&](const Text& key, const Text& as_saved) {
+    Resume_Next([&] {
+      if (Profile_Value_Unreadable(Section, key, file)) kept[key] = as_saved;
+    });
+  };
+  note(Key_Pic_Change, Str(Vortan_B.Pic_Change));
+  note(Key_Pic_Size, Str(Vortan_B.Pic_Size));
+  note(Key_Pic_Folder, Stored_Text(Vortan_B.Pic_Folder));
+  for (int k = 0; k <= 3; ++k) note(Kind_Key(k), Str(Vortan_B.Pic_Kind[k]));
+  note(Key_BGM_Kind, Str(Sound_02.BGM_Kind));
+  note(Key_BGM_Rpt, Str(Sound_02.BGM_Rpt));
+  note(Key_BGM_File, Stored_Text(Sound_02.BGM_File));
+  note(Key_North_Speed, Str(Vortan_B.North_Speed));
+}
+
+bool Kept_As_Stored(const Text& key, const Text& value) {
+  auto kept = Unreadable().as_loaded.find(key);
+  return kept != Unreadable().as_loaded.end() && kept->second == value;
 }
 
 void Clear_Music_File() {
@@ -93,6 +131,7 @@ void Load_Settings() {
     if (File_Check(Sound_02.BGM_File) != True) Clear_Music_File();
   });
   Read_Number_Key(Key_North_Speed, 25, Vortan_B.North_Speed, file);
+  Note_Unreadable_Keys(file);
 }
 
 bool Save_Settings(const Text& folder_path, const Text& bgm_repeat, int hs_speed) {
@@ -102,7 +141,10 @@ bool Save_Settings(const Text& folder_path, const Text& bgm_repeat, int hs_speed
   bool all_written = true;
   auto write = [&](const Text& key, auto value) {
     bool written = false;
-    Resume_Next([&] { written = Ini_Write(Section, key, value(), file); });
+    Resume_Next([&] {
+      Text text = value();
+      written = Kept_As_Stored(key, text) || Ini_Write(Section, key, text, file);
+    });
     all_written = all_written && written;
   };
   write(Key_Pic_Change, [] { return Str(Vortan_B.Pic_Change); });

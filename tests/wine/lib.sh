@@ -54,6 +54,68 @@ wine_session_start() {
   WINE_SESSION_OWNED=1
 }
 
+# The settings of a session on several monitors: Wine reads them from Xinerama, with RandR
+# (which sees one screen) left aside.
+wine_monitors_registry() {
+  wine_registry
+  printf '\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"UseXRandR"="N"\n'
+}
+
+# A session of its own on monitors of the sizes given (WxH each), side by side as one Xinerama
+# desktop of Xephyr's screens (on an Xvfb of ours). Wine's desktop process reads the monitors
+# when it starts, so the session has its own prefix and wineserver (the tests take turns on
+# it); the shared session is left as it was, and wine_monitors_stop goes back to it.
+wine_monitors_start() {
+  local number_file n="" size width=0 height=0 screens=()
+  WINE_SHARED_ENV=("$DISPLAY" "$WINEPREFIX" "$HOME")
+  for size in "$@"; do
+    screens+=(-screen "${size}x24")
+    width=$((width + ${size%x*}))
+    [ "${size#*x}" -gt "$height" ] && height=${size#*x}
+  done
+  [ $# -gt 1 ] && screens+=(+xinerama)
+  xvfb_start "${width}x${height}x24" "$VORTAN_WINE_DIR/xvfb-monitors.log" || return 1
+  WINE_MONITORS_PIDS=("$XVFB_PID")
+  number_file=$(mktemp) || return 1
+  Xephyr -displayfd 3 -noreset -nolisten tcp "${screens[@]}" \
+    3>"$number_file" </dev/null >"$VORTAN_WINE_DIR/xephyr.log" 2>&1 &
+  WINE_MONITORS_PIDS+=("$!")
+  for _ in $(seq 200); do n=$(cat "$number_file"); [ -n "$n" ] && break; sleep 0.05; done
+  rm -f "$number_file"
+  [ -n "$n" ] || { echo "Xephyr did not start: $(tail -3 "$VORTAN_WINE_DIR/xephyr.log")" >&2; return 1; }
+  export DISPLAY=":$n" WINEPREFIX="$VORTAN_WINE_DIR/monitors/prefix" HOME="$VORTAN_WINE_DIR/monitors/home"
+  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  mkdir -p "$HOME"
+  printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
+  wineserver -p </dev/null >/dev/null 2>&1 &
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i </dev/null >/dev/null 2>&1
+  if ! wine_monitors_registry | cmp -s - "$VORTAN_WINE_DIR/monitors/settings.reg"; then
+    wine_monitors_registry >"$VORTAN_WINE_DIR/monitors/settings.reg"
+    wine regedit /S "$VORTAN_WINE_DIR/monitors/settings.reg" </dev/null >/dev/null 2>&1
+  fi
+  wineboot </dev/null >/dev/null 2>&1
+  wine "$VORTAN_WINE_DIR/vortan_wine_helper.exe" keep </dev/null >/dev/null 2>&1 &
+  WINE_MONITORS_PIDS+=("$!")
+  for _ in $(seq 300); do wine_own_desktop_runs && break; sleep 0.05; done
+}
+
+# Whether the desktop process of this prefix runs (another session's has its own prefix).
+wine_own_desktop_runs() {
+  local id
+  for id in $(pgrep -f 'explorer.exe /desktop'); do
+    tr '\0' '\n' <"/proc/$id/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 0
+  done
+  return 1
+}
+
+wine_monitors_stop() {
+  [ -n "${WINE_MONITORS_PIDS:-}" ] || return 0
+  wineserver -k 2>/dev/null
+  kill "${WINE_MONITORS_PIDS[@]}" 2>/dev/null
+  export DISPLAY="${WINE_SHARED_ENV[0]}" WINEPREFIX="${WINE_SHARED_ENV[1]}" HOME="${WINE_SHARED_ENV[2]}"
+  unset WINE_MONITORS_PIDS
+}
+
 wine_session_stop() {
   [ -n "${WINE_SESSION_OWNED:-}" ] || return 0
   [ -n "${WINE_KEEPER_PID:-}" ] && kill "$WINE_KEEPER_PID" 2>/dev/null

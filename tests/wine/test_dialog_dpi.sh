@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Vortan.scr "/c" at 96, 144 and 192 dpi, and moved from 96 to a 192-dpi monitor: the
-# dialog's client area grows with the scale, and a pixel of the first picture-kind check mark
+# Vortan.scr "/c" at 96, 144 and 192 dpi on a monitor that holds it whole at each, and moved
+# from 96 to a 192-dpi monitor: the dialog's client area grows with the scale, and a pixel of the first picture-kind check mark
 # is where the scale puts it: from the artwork drawn at twice the pixels above one and a
 # half, from the plain one below.
 source "$(dirname "$0")/lib.sh"
@@ -8,8 +8,9 @@ set_dpi() {
   printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n"LogPixels"=dword:%08x\r\n\r\n' "$1" >"$WORK/dpi.reg"
   wine regedit /S "$WORK/dpi.reg" </dev/null >/dev/null 2>&1
 }
-# The other tests run at 96 dpi, however this one ends.
-trap 'set_dpi 96; wine_session_stop; cleanup' EXIT
+# A monitor that holds the dialog whole at twice the size; its prefix is left at 96 dpi.
+trap 'set_dpi 96; wine_monitors_stop; wine_session_stop; cleanup' EXIT
+wine_monitors_start 1600x1200 || fail "no Wine session on a large monitor"
 use_private_copy
 # dpi, client width and height (549 x 513 scaled, rounded up), the mark's pixel within the
 # client area and its colour: the mark's layout place is 224,208 and 12 x 12.

@@ -1,10 +1,12 @@
 // Windows programs the Wine tests need beside Vortan.scr:
 //   keep                      a hidden window that keeps Wine's desktop process alive
-//   desktop                   a full-screen window titled "desktop" with a colourful pattern
+//   desktop                   a window titled "desktop" with a colourful pattern over every monitor
+//   foreground                a small window titled "foreground" that takes the activation
 //   host <x> <y> <w> <h> <file>  a grey window titled "host_pane"; writes its handle (decimal)
 //                             to <file> and destroys itself once <file>.close exists
 //   dpi_changed <title> <dpi> tells that window its monitor now has <dpi> pixels to the inch
 //                             (with no suggested place: that pointer cannot cross processes)
+//   move <title> <x> <y>      moves that window's top left corner to (x, y)
 //   crash                     writes through a null pointer, as a program fault would
 //   platform <file>           writes the platform id that GetVersionExA reports to <file>
 //   client <title> <file>     writes the screen place of that window's client area to <file>
@@ -94,9 +96,16 @@ int main() {
     return Run_Loop();
   }
   if (mode == L"desktop") {
-    HWND window = Make_Window(L"desktop", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                              GetSystemMetrics(SM_CYSCREEN), nullptr);
+    HWND window = Make_Window(L"desktop", WS_POPUP | WS_VISIBLE, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                              GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                              GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr);
     UpdateWindow(window);
+    return Run_Loop();
+  }
+  if (mode == L"foreground") {
+    HWND window = Make_Window(L"foreground", WS_POPUP | WS_VISIBLE, 0, 0, 120, 80, CreateSolidBrush(RGB(0, 0, 255)));
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
     return Run_Loop();
   }
   if (mode == L"host" && count == 7) {
@@ -136,6 +145,11 @@ int main() {
     HWND window = FindWindowW(nullptr, args[2]);
     WORD dpi = WORD(_wtoi(args[3]));
     return window && PostMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), 0) ? 0 : 2;
+  }
+  if (mode == L"move" && count == 5) {
+    HWND window = FindWindowW(nullptr, args[2]);
+    return window && SetWindowPos(window, nullptr, _wtoi(args[3]), _wtoi(args[4]), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0 : 2;
   }
   if (mode == L"crash") {
     volatile int* nowhere = nullptr;

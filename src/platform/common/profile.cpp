@@ -143,6 +143,14 @@ int32_t GetPrivateProfileStringA(Text_View app_name, Text_View key_name, Text_Vi
   return int32_t(copied);
 }
 
+bool Profile_Value_Unreadable(Text_View app_name, Text_View key_name, Text_View file_name) {
+  Text_View section = Trim_Blanks(C_String(app_name)), key = Trim_Blanks(C_String(key_name));
+  if (settings_overrides::Find(C_String(file_name), section, key)) return false;
+  Read_Status status;
+  const Profile_Text* text = Current_Text(Text(C_String(file_name)), status);
+  return text && text->Has_Key(section, key) && !text->Value(section, key);
+}
+
 int32_t WritePrivateProfileStringA(Text_View app_name, Text_View key_name, Text_View string,
                                    Text_View file_name) {
   Profile_Service& service = Service();

@@ -25,6 +25,8 @@ class Profile_Text {
   // the code page lacks: no look-alike or '?' stands in for it, as the value would then read
   // as another text (a path to another folder).
   std::optional<std::string> Value(Text_View section, Text_View key) const;
+  // Whether the key has a line, readable or not.
+  bool Has_Key(Text_View section, Text_View key) const { return Find(section, key).key_line.has_value(); }
 
   // Writes the value into the line of that same key; a missing key goes after the last key
   // of the first section with the name, a missing section to the end. False, changing

@@ -1,12 +1,14 @@
 // The Windows display backend: one native window per form shows the part of the layer's
 // surface under it; window messages are queued here and handed to the forms in the pumps.
 // Dialog forms get the system's caption and frame; their controls are child windows
-// (peers.cpp).
+// (peers.cpp). The saver covers the primary monitor and starts a copy for each other one
+// (monitors.cpp); a copy covers its own monitor and ends with the saver.
 #include "backend.h"
 #include "platform/common/scaled_view.h"
 #include "platform/common/session.h"
 #include "dpi.h"
 #include "keys.h"
+#include "monitors.h"
 #include "peers.h"
 #include "system_dialogs.h"
 #include "platform/common/input_queue.h"
@@ -59,6 +61,7 @@ struct Native_Window {
   ::HWND hwnd = nullptr;
   ::HWND host = nullptr;  // the foreign window it lives in, once embedded
   bool full_screen = false;
+  int screen_x = 0, screen_y = 0;  // where the layer's screen origin lies on the desktop
   bool destroying = false;  // our own DestroyWindow, not the host's
   // A dialog is laid out at 96 dpi and shown at its monitor's; the saver keeps device pixels.
   Display_Scale scale;
@@ -77,22 +80,32 @@ class Win32_Backend : public Backend {
     Register_Classes();
     QueryPerformanceFrequency(&frequency_);
     under_wine_ = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    arguments_ = win32_system::Arguments_Of(GetCommandLineW());
+    copy_role_ = Take_Copy_Role(arguments_);
+    if (copy_role_) parent_ = std::make_unique<Parent_Watch>(copy_role_->parent);
     timeBeginPeriod(1);  // Sleep keeps to the millisecond while the frames are paced
   }
   ~Win32_Backend() override { timeEndPeriod(1); }
 
   // Runtime.
-  Text Command_Line() override { return win32_system::Arguments_Of(GetCommandLineW()); }
+  Text Command_Line() override { return arguments_; }
   Text App_Path() override { return win32_system::Program_Folder(); }
-  int Screen_Width() override { return GetSystemMetrics(SM_CXSCREEN); }
-  int Screen_Height() override { return GetSystemMetrics(SM_CYSCREEN); }
+  // The layer's screen is the primary monitor, or a copy's own one.
+  int Screen_Width() override { return copy_role_ ? copy_role_->monitor.Width() : GetSystemMetrics(SM_CXSCREEN); }
+  int Screen_Height() override { return copy_role_ ? copy_role_->monitor.Height() : GetSystemMetrics(SM_CYSCREEN); }
   // The forms are laid out at 96 pixels per inch; a dialog's window shows that layout at
   // its monitor's scale, the saver covers the screen in device pixels.
   double Twips_Per_Pixel() override { return 15; }
   double Refresh_Rate() override {
+    MONITORINFOEXW monitor{};
+    monitor.cbSize = sizeof monitor;
+    POINT origin{Screen_X(), Screen_Y()};
+    bool named = GetMonitorInfoW(MonitorFromPoint(origin, MONITOR_DEFAULTTOPRIMARY), &monitor);
     DEVMODEW mode{};
     mode.dmSize = sizeof mode;
-    return EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode) ? mode.dmDisplayFrequency : 60;
+    return EnumDisplaySettingsW(named ? monitor.szDevice : nullptr, ENUM_CURRENT_SETTINGS, &mode) && mode.dmDisplayFrequency > 1
+               ? mode.dmDisplayFrequency
+               : 60;
   }
 
   // Time.
@@ -110,6 +123,7 @@ class Win32_Backend : public Backend {
   }
   void Sleep_Until_Press(uint64_t t) override {
     while (!input_.Press_Waiting()) {
+      Watch_Copies();
       uint64_t now = Clock_Ns();
       if (now >= t) break;
       uint64_t ms = (t - now) / 1'000'000;
@@ -131,7 +145,7 @@ class Win32_Backend : public Backend {
     HBITMAP bitmap = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits) {
       HGDIOBJ previous = SelectObject(memory, bitmap);
-      ::BitBlt(memory, 0, 0, screen.Width(), screen.Height(), screen_dc, 0, 0, SRCCOPY | CAPTUREBLT);
+      ::BitBlt(memory, 0, 0, screen.Width(), screen.Height(), screen_dc, Screen_X(), Screen_Y(), SRCCOPY | CAPTUREBLT);
       GdiFlush();
       const auto* in = static_cast<const Pixel*>(bits);
       Pixel* out = screen.Data();
@@ -155,13 +169,18 @@ class Win32_Backend : public Backend {
     ::HWND owner = nullptr;
     if (window->full_screen) {
       ex_style |= WS_EX_TOPMOST;
+      window->screen_x = Screen_X(), window->screen_y = Screen_Y();
+      // A copy never takes the activation: the saver keeps the keys and sees no other
+      // program come forward.
+      if (copy_role_) ex_style |= WS_EX_NOACTIVATE;
+      else saver_form_ = &form;
     } else if (form.Dialog_Frame()) {
       // An owned window stays out of the task bar and keeps the normal caption.
       style |= WS_CAPTION | WS_SYSMENU;
       ex_style = WS_EX_DLGMODALFRAME;
       owner = Hidden_Owner();
       RECT place{area.left, area.top, area.right, area.bottom};
-      window->scale.dpi = Dpi_At(place);
+      window->scale.dpi = Fitting_Dpi(form, Dpi_At(place), Work_Area_At(place), style, ex_style);
     }
     peers_.Set_Dpi(form, window->scale.dpi);
     RECT outer = Outer_Rect(*window, style, ex_style);
@@ -188,6 +207,11 @@ class Win32_Backend : public Backend {
                             DWORD(GetWindowLongPtrW(window->hwnd, GWL_EXSTYLE)));
     ::SetWindowPos(window->hwnd, nullptr, outer.left, outer.top, outer.right - outer.left,
                  outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (window->full_screen && copy_role_) {
+      ShowWindow(window->hwnd, SW_SHOWNOACTIVATE);
+      return;
+    }
+    if (&form == saver_form_) Cover_Other_Monitors();
     ShowWindow(window->hwnd, SW_SHOW);
     SetForegroundWindow(window->hwnd);
     SetFocus(window->hwnd);
@@ -201,6 +225,7 @@ class Win32_Backend : public Backend {
     if (IsWindow(window.hwnd)) DestroyWindow(window.hwnd);
     input_.Forget_Events(form);
     windows_.erase(it);
+    if (&form == saver_form_) saver_form_ = nullptr;
   }
   void Set_Topmost(Form& form) override {
     if (Native_Window* window = Window_Of(form))
@@ -263,6 +288,7 @@ class Win32_Backend : public Backend {
 
   // Input.
   void Process_Events() override {
+    Watch_Copies();
     Dispatch_Messages();
     input_.Deliver_All();
     peers_.Refresh_Labels();
@@ -282,7 +308,9 @@ class Win32_Backend : public Backend {
     return true;
   }
 
+  // A copy runs beside the saver that started it.
   HWND Find_Window(Text_View title) override {
+    if (copy_role_) return 0;
     std::wstring wide;
     return HWND(reinterpret_cast<intptr_t>(FindWindowW(nullptr, Wide(title, wide))));
   }
@@ -295,8 +323,12 @@ class Win32_Backend : public Backend {
 
   // The system.
   int Platform_Id() override { return win32_system::System_Platform_Id(); }
-  void Screen_Saver_State(unsigned action, unsigned param) override { win32_system::Set_Screen_Saver_State(action, param); }
+  // The system's states and the password are the saver's, not its copies'.
+  void Screen_Saver_State(unsigned action, unsigned param) override {
+    if (!copy_role_) win32_system::Set_Screen_Saver_State(action, param);
+  }
   bool Verify_Password(HWND window, int& accepted) override {
+    if (copy_role_) return false;
     return win32_system::Verify_Screen_Saver_Password(reinterpret_cast<void*>(window), accepted);
   }
   bool Change_Password(const char* registry_key, HWND window, int& result) override {
@@ -304,6 +336,7 @@ class Win32_Backend : public Backend {
   }
 
   [[noreturn]] void End_Program() override {
+    copies_.End_All();
     std::fflush(nullptr);
     ExitProcess(0);
   }
@@ -340,13 +373,36 @@ class Win32_Backend : public Backend {
       owner_ = CreateWindowExW(0, Owner_Class, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance_, nullptr);
     return owner_;
   }
+  int Screen_X() const { return copy_role_ ? copy_role_->monitor.left : 0; }
+  int Screen_Y() const { return copy_role_ ? copy_role_->monitor.top : 0; }
+  // Once per run, before the saver's own window shows: the other monitors are still as the
+  // user left them when their copies read them.
+  void Cover_Other_Monitors() {
+    if (copies_started_) return;
+    copies_started_ = true;
+    Rect primary{0, 0, Screen_Width(), Screen_Height()};
+    copies_.Start(Other_Monitors(Monitor_Areas(), primary), arguments_);
+  }
+  // Input on any monitor ends the whole saver: a copy that ended is input to the saver,
+  // which ends in its own way (asking the password where the system has one); a copy
+  // whose saver has gone ends at once.
+  void Watch_Copies() {
+    if (parent_ && parent_->Ended()) End_Program();
+    if (saver_form_ && !copy_ended_ && copies_.Any_Ended()) {
+      copy_ended_ = true;
+      Queue_Ending_Input(*saver_form_);
+    }
+  }
+  void Queue_Ending_Input(Form& form) { input_.Queue({&form, Input_Event::Mouse_Down, Left_Button, 0, 0, 0}); }
   // The window's outer rectangle: a dialog's client area lies where the layer placed it.
   // Scaled, it grows round the same centre and keeps its caption on the monitor's work area.
   static RECT Outer_Rect(const Native_Window& window, DWORD style, DWORD ex_style) {
     const Form& form = *window.form;
     Rect area = form.Screen_Area();
     if (form.Embedded()) return {0, 0, area.Width(), area.Height()};
-    if (!form.Dialog_Frame()) return {area.left, area.top, area.right, area.bottom};
+    if (!form.Dialog_Frame())
+      return {area.left + window.screen_x, area.top + window.screen_y, area.right + window.screen_x,
+              area.bottom + window.screen_y};
     Rect client{area.left + form.Client_Left(), area.top + form.Client_Top(),
                 area.left + form.Client_Left() + form.Client_Width(),
                 area.top + form.Client_Top() + form.Client_Height()};
@@ -361,6 +417,23 @@ class Win32_Backend : public Backend {
     if (scale.dpi != 96) Keep_On_Work_Area(outer);
     return outer;
   }
+  static RECT Work_Area_At(const RECT& place) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) return {0, 0, 1 << 15, 1 << 15};
+    return monitor.rcWork;
+  }
+  // The largest scale up to the monitor's own at which the whole dialog, its frame and
+  // caption with it, fits the monitor's work area; never below one to one.
+  static int Fitting_Dpi(const Form& form, int dpi, const RECT& work, DWORD style, DWORD ex_style) {
+    for (; dpi > 96; --dpi) {
+      Display_Scale scale{dpi};
+      RECT outer{0, 0, scale.To_Device(form.Client_Width()), scale.To_Device(form.Client_Height())};
+      Adjust_Window_Rect(outer, style & ~DWORD(WS_CHILD), ex_style, dpi);
+      if (outer.right - outer.left <= work.right - work.left && outer.bottom - outer.top <= work.bottom - work.top) break;
+    }
+    return dpi;
+  }
   static void Keep_On_Work_Area(RECT& outer) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
@@ -370,20 +443,25 @@ class Win32_Backend : public Backend {
     int dy = std::max<LONG>(std::min<LONG>(0, work.bottom - outer.bottom), work.top - outer.top);
     OffsetRect(&outer, dx, dy);
   }
-  // Moved to a monitor of another scale: a dialog follows it, to the system's suggested
-  // place or else round its present centre; the saver keeps its device pixels.
+  // Moved to a monitor of another scale: a dialog follows it as far as the monitor's work
+  // area holds it whole, to the system's suggested place or else round its present centre;
+  // the saver keeps its device pixels.
   void Follow_Dpi(Native_Window& window, int dpi, const RECT* suggested) {
     Form& form = *window.form;
     if (!form.Dialog_Frame() || window.full_screen || dpi <= 0) return;
-    window.scale.dpi = dpi;
-    peers_.Set_Dpi(form, dpi);
-    RECT outer = suggested ? *suggested : Rescaled_In_Place(window);
+    RECT now{};
+    GetWindowRect(window.hwnd, &now);
+    DWORD style = DWORD(GetWindowLongPtrW(window.hwnd, GWL_STYLE)), ex_style = DWORD(GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE));
+    int fitting = Fitting_Dpi(form, dpi, Work_Area_At(suggested ? *suggested : now), style, ex_style);
+    window.scale.dpi = fitting;
+    peers_.Set_Dpi(form, fitting);
+    RECT outer = suggested && fitting == dpi ? *suggested : Rescaled_In_Place(window, suggested);
     ::SetWindowPos(window.hwnd, nullptr, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(window.hwnd, nullptr, FALSE);
   }
-  // The frame kept as the window has it now.
-  static RECT Rescaled_In_Place(const Native_Window& window) {
+  // The frame kept as the window has it now, round the centre of `around` where given.
+  static RECT Rescaled_In_Place(const Native_Window& window, const RECT* around = nullptr) {
     RECT outer{}, client{};
     GetWindowRect(window.hwnd, &outer);
     GetClientRect(window.hwnd, &client);
@@ -393,11 +471,15 @@ class Win32_Backend : public Backend {
     int left = (client.left + client.right) / 2 - width / 2, top = (client.top + client.bottom) / 2 - height / 2;
     RECT rescaled{left - (client.left - outer.left), top - (client.top - outer.top),
                   left + width + (outer.right - client.right), top + height + (outer.bottom - client.bottom)};
+    if (around)
+      OffsetRect(&rescaled, (around->left + around->right - rescaled.left - rescaled.right) / 2,
+                 (around->top + around->bottom - rescaled.top - rescaled.bottom) / 2);
     Keep_On_Work_Area(rescaled);
     return rescaled;
   }
   static LRESULT CALLBACK Window_Procedure(::HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
+  Native_Window* Window_Of_Saver() { return saver_form_ ? Window_Of(*saver_form_) : nullptr; }
   Native_Window* Window_Of(Form& form) {
     auto it = windows_.find(&form);
     return it == windows_.end() ? nullptr : it->second.get();
@@ -435,6 +517,14 @@ class Win32_Backend : public Backend {
   bool under_wine_ = false;
   ::HWND owner_ = nullptr;
   std::map<Form*, std::unique_ptr<Native_Window>> windows_;
+  // The run's arguments, without a copy's role; the role, and the saver a copy watches.
+  Text arguments_;
+  std::optional<Copy_Role> copy_role_;
+  std::unique_ptr<Parent_Watch> parent_;
+  // The saver's full-screen form and the copies it started over the other monitors.
+  Form* saver_form_ = nullptr;
+  Monitor_Copies copies_;
+  bool copies_started_ = false, copy_ended_ = false;
   // What arrives is seen at the next pump, which follows at once.
   Input_Queue input_;
   Win32_Peers peers_{input_};
@@ -496,6 +586,10 @@ LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam
       // Destroyed with its host pane rather than by the program.
       if (!window.destroying) input_.Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
       return 0;
+    case WM_ACTIVATEAPP:
+      // Another program came forward: the saver ends, as the system's own savers do.
+      if (!wparam && &window == Window_Of_Saver()) Queue_Ending_Input(*form);
+      break;
     case WM_DPICHANGED:
       Follow_Dpi(window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
       return 0;
@@ -509,5 +603,10 @@ LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam
 }  // namespace
 
 std::unique_ptr<Backend> Start() { return std::make_unique<Win32_Backend>(); }
+
+bool Runs_As_Monitor_Copy() {
+  Text arguments = win32_system::Arguments_Of(GetCommandLineW());
+  return Take_Copy_Role(arguments).has_value();
+}
 
 }  // namespace platform::win32_display

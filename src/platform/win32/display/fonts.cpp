@@ -80,6 +80,12 @@ std::wstring Face_For(const Font& font) {
   return Any_Face(charset, proportional);
 }
 
+// A face of the Western character set that the system lacks has no stand-in worth measuring:
+// the font mapper's pick has other widths (and strokes) than the face the program asked for.
+bool Stands_In(const Font& font) {
+  return font.charset == 0 && !font.name.empty() && !Font_Installed(Wide(font.name), 0);
+}
+
 HFONT Make_Font(const Font& font, int dpi) {
   LOGFONTW description{};
   description.lfHeight = -Pixel_Height(font.size, dpi);
@@ -111,6 +117,7 @@ void* Font_Cache::Handle(const Font& font, int dpi) {
 }
 
 bool Font_Cache::Measure(const Font& font, Text_View text, int& width, int& height, int dpi) {
+  if (Stands_In(font)) return false;
   ::HDC screen = GetDC(nullptr);
   HGDIOBJ old = SelectObject(screen, Handle(font, dpi));
   std::wstring wide = Wide(text);

@@ -20,7 +20,8 @@ class Font_Cache {
 
   // The font's HFONT at a window's scale, kept while the cache lives.
   void* Handle(const Font& font, int dpi = 96);
-  // The size a text takes in the font; false when the system cannot tell.
+  // The size a text takes in the font; false when the system cannot tell, and for a Western
+  // face the system lacks (the caller then takes another).
   bool Measure(const Font& font, Text_View text, int& width, int& height, int dpi = 96);
 
  private:

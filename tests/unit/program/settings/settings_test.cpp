@@ -1,10 +1,12 @@
 // Vortan.ini: the file written from scratch byte for byte, the reading rules of each key,
-// hand-edited files that survive a write, and writes that fail without harming the file.
+// hand-edited files that survive a write, writes that fail without harming the file, and
+// values the code page cannot hold kept while their settings are unchanged.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <string>
 #include "support/temp_folder.h"
 #include "settings/settings.h"
+#include "settings/settings_file.h"
 #include "support/fake_program.h"
 
 namespace vortan::testing {
@@ -189,6 +191,40 @@ TEST_F(Settings, TextsWithBlankEndsReadBackWhole) {
   ASSERT_TRUE(Save_Settings(u"/a \"b\"", u"", 25));
   EXPECT_NE(Ini().find(K_Folder + "=/a \"b\"\r\n"), std::string::npos);
   EXPECT_NE(Ini().find(K_BGM_File + "=/music/a b.wav\r\n"), std::string::npos);
+}
+
+// A hand-edited UTF-8 file may hold a value the code page cannot: it reads as the key's
+// default, and an OK that leaves that setting as it was keeps the line as the user wrote it;
+// a setting the user changes, and every other key, is written as always.
+TEST_F(Settings, ValueTheCodePageCannotHoldKeepsItsLineUntilChanged) {
+  using namespace settings_file;
+  auto line = [](const Text& key, const std::string& value) { return platform::To_Utf8(key) + "=" + value + "\r\n"; };
+  struct Case {
+    const char* what;
+    Text key;
+    std::string stored;
+    Text folder;  // what the dialog hands the save
+    int speed;
+    std::string expected;  // the key's line after the save
+  };
+  const std::string cafe = "C:\\caf\xC3\xA9", song = "D:\\\xC3\xA9t\xC3\xA9.mp3";
+  for (const Case& c : {Case{"folder kept", Key_Pic_Folder, cafe, u"", 25, line(Key_Pic_Folder, cafe)},
+                        {"folder changed", Key_Pic_Folder, cafe, u"C:\\new", 25, line(Key_Pic_Folder, "C:\\new")},
+                        {"music kept", Key_BGM_File, song, u"", 25, line(Key_BGM_File, song)},
+                        {"speed kept", Key_North_Speed, "25\xC3\xA9", u"", 25, line(Key_North_Speed, "25\xC3\xA9")},
+                        {"speed changed", Key_North_Speed, "25\xC3\xA9", u"", 60, line(Key_North_Speed, " 60")}}) {
+    SetUp();
+    Set_Defaults();
+    Write_Ini("\xEF\xBB\xBF[Section]\r\n" + line(c.key, c.stored) + line(Key_BGM_Rpt, "4"));
+    Load_Settings();
+    EXPECT_TRUE(Save_Settings(c.folder, u"3", c.speed)) << c.what;
+    std::string after = Ini();
+    EXPECT_NE(after.find(c.expected), std::string::npos) << c.what << ": " << after;
+    EXPECT_NE(after.find(line(Key_BGM_Rpt, " 3")), std::string::npos) << c.what << ": " << after;
+  }
+  // The next load starts from a plain file, as the other tests expect.
+  Write_Ini("");
+  Load_Settings();
 }
 
 }  // namespace
