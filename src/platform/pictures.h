@@ -13,9 +13,13 @@ namespace platform {
 // a decoder's working set for one stays near a gigabyte), no side above 32767 pixels.
 constexpr long long Max_Picture_Pixels = 64ll * 1024 * 1024;
 constexpr int Max_Picture_Side = 32767;
-// A user's picture gets this long to decode before it counts as broken; the saver stands
-// still meanwhile.
+// A user's picture gets this much of the processor's time to decode before it counts as
+// broken: the decoder's own work, however busy the machine is with other work. The saver
+// stands still meanwhile.
 constexpr int Picture_Decode_Seconds = 5;
+// However little processor time it takes, a decode ends after this long: a decoder stuck
+// waiting uses none. Generous, so that a good picture still decodes on a loaded machine.
+constexpr int Picture_Wait_Seconds = 30;
 
 // Loads a picture file. Only regular files are opened; a pipe, a device or a folder is not
 // a picture. The file is decoded in a separate process, so a damaged or hostile file costs

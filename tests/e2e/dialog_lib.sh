@@ -17,7 +17,14 @@ open_dialog() {
   DIALOG_PID=$!
   PIDS+=($DIALOG_PID)
   DIALOG=$(wait_window 'Vortanの設定' 10) || fail "no settings dialog: $(tail -3 "$WORK/dialog.log")"
-  sleep 0.6  # the opening zoom
+  wait_screen_still 5 "$(link_mask)" || fail "the dialog's opening zoom did not end"
+}
+
+# The dialog's link, whose colours cycle all the time, as a rectangle "X0,Y0 X1,Y1".
+link_mask() {
+  local x y w h
+  read -r x y w h < <(window_place "$DIALOG")
+  echo "$((x + 4 + 190)),$((y + 23 + 483)) $((x + 4 + 375)),$((y + 23 + 504))"
 }
 
 open_dialog_as_nobody() {
@@ -30,10 +37,11 @@ dialog_closed() {
   return 1
 }
 
-# A click at a point of the dialog's client area (the frame takes 4 pixels left, 23 above).
+# A click at a point of the dialog's client area (the frame takes 4 pixels left, 23 above);
+# returns once the screen has settled after it.
 click_client() {
   local x y w h
   read -r x y w h < <(window_place "$DIALOG")
-  xdotool mousemove $((x + 4 + $1)) $((y + 23 + $2)) sleep 0.1 click ${3:-1}
-  sleep 0.4
+  xdotool mousemove --sync $((x + 4 + $1)) $((y + 23 + $2)) click ${3:-1}
+  wait_screen_still 3 "$(link_mask)"
 }

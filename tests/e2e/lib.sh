@@ -24,6 +24,56 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
+# The session bus the test runs the program with, as E2E_SESSION_BUS says: "none" (the
+# default; no bus to reach and no runtime folder named, as on a machine whose session has
+# neither, where libdbus could autolaunch a bus) or "private" (a bus of the test's own from
+# dbus-run-session, as a desktop session has; the script starts again inside it). The home
+# and temporary folders are the test's own, and every process the test starts carries
+# E2E_MARK, so that whatever outlives the program can be found.
+use_session_bus() {
+  if [ "${E2E_SESSION_BUS:-none}" = private ] && [ -z "${E2E_BUS_STARTED:-}" ]; then
+    rm -rf "$WORK"
+    exec dbus-run-session -- env E2E_BUS_STARTED=1 bash "$0" "$VORTAN"
+  fi
+  [ "${E2E_SESSION_BUS:-none}" = private ] || unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR
+  export HOME="$WORK/home" TMPDIR="$WORK/tmp" E2E_MARK="$WORK"
+  mkdir -p "$HOME" "$TMPDIR"
+}
+
+# Whether process $1 is process $2 or started from it.
+descends_from() {
+  local pid=$1
+  while [ -n "$pid" ] && [ "$pid" -gt 1 ]; do
+    [ "$pid" = "$2" ] && return 0
+    pid=$(awk '/^PPid:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+  done
+  return 1
+}
+
+# The processes the test started that live on outside it ("pid command" lines): a bus and
+# the services it started are the test's own with a private bus, which ends with the test.
+leftover_processes() {
+  local own=$$ environ pid
+  [ -n "${E2E_BUS_STARTED:-}" ] && own=$PPID  # dbus-run-session
+  for environ in /proc/[0-9]*/environ; do
+    pid=${environ#/proc/}
+    pid=${pid%/environ}
+    grep -qzx "E2E_MARK=$WORK" "$environ" 2>/dev/null || continue
+    descends_from "$pid" "$own" && continue
+    echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+  done
+}
+
+# Fails unless the program left no process and no file in the home, nor in the folders
+# named after $1 (which says which run).
+expect_nothing_left() {
+  local processes files
+  processes=$(leftover_processes)
+  [ -z "$processes" ] || fail "$1 left processes running: $processes"
+  files=$(find "$HOME" "${@:2}" -mindepth 1 ! -path "${XDG_CONFIG_HOME:-$HOME/.config}" | head -3)
+  [ -z "$files" ] || fail "$1 left files: $files"
+}
+
 # Xvfb (of depth $3, 24 unless given) on a display it finds free itself, so that scripts
 # started at once never share one; its process id lands in XVFB_PID.
 start_display() {
@@ -38,7 +88,7 @@ paint_desktop() {
   size=$(xdpyinfo | awk '/dimensions:/{print $2}')
   "$IM_CONVERT" -seed 7 -size "$size" plasma:fractal -blur 0x12 -auto-level "$WORK/desktop.png"
   show_picture desktop +0+0 "$WORK/desktop.png" -immutable
-  sleep 0.5
+  wait_screen_still || fail "the desktop was not drawn"
 }
 
 # Shows a picture in a window of another program (ImageMagick's viewer), titled $1 and placed
@@ -122,6 +172,21 @@ wait_for_red_at() {
     IFS=, read -r r g b <<<"$(pixel "$WORK/red.png" "$1" "$2")"
     [ "$r" -gt 180 ] && [ "$g" -lt 60 ] && [ "$b" -lt 60 ] && return 0
     sleep 0.1
+  done
+  return 1
+}
+# Waits (up to about $1 seconds, 5 unless given) until two screenshots in a row are alike,
+# the rectangle "X0,Y0 X1,Y1" of $2 (a part that moves all the time) left out: an animation
+# or a redraw has finished.
+wait_screen_still() {
+  local limit=${1:-5} mask=${2:--1,-1 -1,-1} end
+  end=$(( ${EPOCHREALTIME/[.,]/} + limit * 1000000 ))
+  shot "$WORK/still.png"
+  while (( ${EPOCHREALTIME/[.,]/} < end )); do
+    mv "$WORK/still.png" "$WORK/still-before.png"
+    shot "$WORK/still.png"
+    [ "$("$IM_CONVERT" "$WORK/still-before.png" "$WORK/still.png" -fill black -draw "rectangle $mask" \
+      -compose difference -composite -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)" = 0 ] && return 0
   done
   return 1
 }

@@ -6,7 +6,7 @@ paint_desktop
 "$IM_CONVERT" -seed 11 -size 240x160 plasma:fractal -auto-level "$WORK/host.png"
 show_picture host 240x160+200+150 "$WORK/host.png" -immutable
 host=$(wait_window host) || fail "no host window"
-sleep 0.5
+wait_screen_still || fail "the host window was not drawn"
 
 viewable_windows >"$WORK/windows-before"
 shot "$WORK/before.png"

@@ -24,7 +24,7 @@ region_of() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2}
     /Height:/{h=$2} /Border width:/{b=$3} END{print w "x" h "+" x + b "+" y + b}'
 }
-sleep 0.5  # the windows settle in their places
+wait_screen_still || fail "the windows did not settle in their places"
 region1=$(region_of "$host1")
 region2=$(region_of "$host2")
 before_windows=$(viewable_windows)

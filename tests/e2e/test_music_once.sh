@@ -45,9 +45,9 @@ for _ in $(seq 20); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && fail "SIGTERM did not end the player within a second"
 size=$(stat -c %s "$WORK/$player.raw")
 start_copy third --root
-sleep 2
-[ "$(stat -c %s "$WORK/$player.raw")" = "$size" ] || fail "the music went on after its player's end"
+for _ in $(seq 100); do sounding third && break; sleep 0.05; done
 sounding third || fail "the copy after the player's end is silent"
+[ "$(stat -c %s "$WORK/$player.raw")" = "$size" ] || fail "the music went on after its player's end"
 kill "$copy" "$first" "$second" 2>/dev/null
 for pid in "$copy" "$first" "$second"; do ended "$pid" || fail "a copy outlived SIGTERM by two seconds"; done
 [ -e "$lock" ] && fail "the music lock stayed after its savers ended"

@@ -7,7 +7,11 @@ show_picture host_pane 152x112+100+100 "$WORK/host.png"
 host_pid=$SHOWN_PID
 host=$(wait_window host_pane) || fail "no host window"
 start_vortan /p "$host"
-sleep 1.5
+for _ in $(seq 50); do  # the still follows the preview's start
+  shot "$WORK/preview.png"
+  [ "$(pixel "$WORK/preview.png" 150 150)" != "127,127,127" ] && break
+  sleep 0.1
+done
 [ "$(wait_exit 0)" = running ] || fail "the preview ended by itself"
 shot "$WORK/preview.png"
 # The still has a black frame and the whirled desktop inside; the host was plain grey. The

@@ -37,7 +37,10 @@ check_signal HUP Vortan_Main
 pass "SIGINT ends the dialog, SIGHUP the saver, each by its signal"
 start_vortan /p "$host"
 pid=$(program_pid) || fail "the preview did not start"
-sleep 1
+for _ in $(seq 100); do  # the preview's window inside its host
+  xwininfo -children -id "$host" | grep -q '^ *[1-9][0-9]* child' && break
+  sleep 0.05
+done
 kill -s TERM "$pid"
 [ "$(wait_exit 1)" = "$(killed_by TERM)" ] || fail "SIGTERM did not end the preview by the signal"
 pass "SIGTERM ends the preview, by the signal"

@@ -17,16 +17,16 @@ using Clock = std::chrono::steady_clock;
 // own long work pumps, so timers tick and a key or click can end the saver meanwhile (the
 // decoder dies with the program). A quick decode, and rows that keep coming, are never
 // interrupted. How long the decode has lasted is read on the layer's clock, which paces all
-// the program's work; the deadline is the decoder's, in real time.
+// the program's work; the ceiling on the wait is in real time.
 constexpr uint64_t Quiet_Wait_Ns = 30'000'000;
 constexpr int Pump_Slice_Ms = 10;
 
 class Transfer {
  public:
-  explicit Transfer(Source& source)
+  Transfer(Source& source, int wait_seconds)
       : source_(source),
         started_ns_(Current_Backend().Clock_Ns()),
-        deadline_(Clock::now() + std::chrono::seconds(Picture_Decode_Seconds)) {}
+        deadline_(Clock::now() + std::chrono::seconds(wait_seconds)) {}
 
   // Exactly `size` bytes, unless the deadline passes or the writer goes away first.
   bool Read_All(void* data, size_t size) {
@@ -78,8 +78,8 @@ class Transfer {
 
 }  // namespace
 
-Picture Receive(Source& source) {
-  Transfer transfer(source);
+Picture Receive(Source& source, int wait_seconds) {
+  Transfer transfer(source, wait_seconds);
   Header header{};
   if (!transfer.Read_All(&header, sizeof header) || header.magic != Header_Magic ||
       !picture_checks::Fits_Limits(header.width, header.height))

@@ -31,7 +31,9 @@ class Source {
 };
 
 // The decoder's picture: a header within the limits, then all its rows, then the end, all
-// within Picture_Decode_Seconds. Nothing otherwise; the caller then ends the decoder.
-Picture Receive(Source& source);
+// within `wait_seconds` (Picture_Wait_Seconds unless a test says otherwise). Nothing
+// otherwise; the caller then ends the decoder. The decoder's processor time is capped by its
+// own process's limits.
+Picture Receive(Source& source, int wait_seconds = Picture_Wait_Seconds);
 
 }  // namespace platform::picture_wire

@@ -1,6 +1,6 @@
-// The Linux picture loader's own guards: its decoding deadline, and the devices a POSIX
-// file system names like pictures.
-#include <chrono>
+// The Linux picture loader's own guards: its decoder's processor-time limit, and the devices a
+// POSIX file system names like pictures.
+#include <sys/resource.h>
 #include <filesystem>
 #include <vector>
 #include "support/picture_files.h"
@@ -23,17 +23,26 @@ class LinuxLoader : public Fake_Program {
   Temp_Folder folder;
 };
 
+// The processor time of this process's children that have ended, in seconds.
+double Children_Processor_Seconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // libwmf loops for good on a bitmap record whose info header claims 24 bytes. The load
-// gives up at its deadline; the saver then goes on with the next picture.
-TEST_F(LinuxLoader, DecoderThatNeverFinishesIsAFailedLoadAtTheDeadline) {
+// gives up once the decoder has used its processor time, however long a busy machine took
+// to give it that; the saver then goes on with the next picture.
+TEST_F(LinuxLoader, DecoderThatNeverFinishesIsAFailedLoadAtItsProcessorTimeLimit) {
   Metafile wmf;
   std::vector<int> record = {0x0020, 0x00CC, 0, 2, 2, 0, 0, 300, 300, 400, 400};
   for (int v : {24, 0, 2, 0, 2, 0, 1, 24, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0}) record.push_back(v);
   for (int v : {0xFF00, 0x00FF, 0xFF00, 0, 0x00FF, 0xFF00, 0xFFFF, 0}) record.push_back(v);
   wmf.Record(0x0F43, record);
-  auto start = std::chrono::steady_clock::now();
+  double before = Children_Processor_Seconds();
   EXPECT_EQ(Failure("endless.wmf", wmf.File()), platform::Err_Invalid_Picture);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(platform::Picture_Decode_Seconds + 3));
+  EXPECT_LE(Children_Processor_Seconds() - before, platform::Picture_Decode_Seconds + 1);
 }
 
 TEST_F(LinuxLoader, MissingFilesFoldersAndDevicesAreNotPictures) {

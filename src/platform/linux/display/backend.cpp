@@ -31,6 +31,7 @@
 #include "display_check.h"
 #include "monitors.h"
 #include "screen.h"
+#include "session_environment.h"
 #include "fonts.h"
 #include "peers.h"
 #include "system_dialogs.h"
@@ -44,7 +45,10 @@ class Qt_Backend : public Backend {
  public:
   Qt_Backend(int argc, char** argv, const Start_Options& options)
       : argc_(argc), argv_(argv), hack_mode_(options.hack_mode), saver_role_(options.saver) {
-    application_ = std::make_unique<QApplication>(argc_, argv_);
+    {
+      Startup_Runtime_Folder runtime_folder;
+      application_ = std::make_unique<QApplication>(argc_, argv_);
+    }
     QGuiApplication::setQuitOnLastWindowClosed(false);
     wait_timer_ = std::make_unique<QTimer>();
     wait_timer_->setTimerType(Qt::PreciseTimer);
@@ -470,6 +474,7 @@ class Qt_Backend : public Backend {
 std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options& options) {
   Require_Display();
   Catch_Toolkit_Fatal_Messages();
+  Prepare_Session_Environment();
   return std::make_unique<Qt_Backend>(argc, argv, options);
 }
 

@@ -2,6 +2,7 @@
 // goes in, the picture's size and rows of pixels come out.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <vector>
 #include "platform/pictures.h"
 #include "platform/surface.h"
@@ -31,6 +32,10 @@ bool Decode_Metafile(int fd, double pixels_per_inch, Row_Sink& sink);  // wmf_re
 // crashes, hangs or swells on a hostile file costs only a failed load.
 // Nothing when it fails.
 Picture Decode_In_Sandbox(int fd, double pixels_per_inch);  // sandbox.cpp
+// The same child around any decoder: `decode` runs confined in it and writes to the sink;
+// the parent waits `wait_seconds` for it at most.
+using Sandboxed_Decoder = std::function<bool(Row_Sink&)>;
+Picture Decode_In_Sandbox(const Sandboxed_Decoder& decode, int wait_seconds);  // sandbox.cpp
 
 // The whole of a small file, read from its start; false when it is longer than `limit`.
 bool Read_Whole_File(int fd, size_t limit, std::vector<unsigned char>& bytes);

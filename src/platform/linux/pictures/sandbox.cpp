@@ -1,6 +1,6 @@
-// The sandbox of the picture decoders: a forked child decodes with capped memory, no core
-// dump and a deadline, and sends the rows back through a pipe while the parent reads them;
-// the parent trusts nothing it did not check.
+// The sandbox of the picture decoders: a forked child decodes with capped memory, capped
+// processor time and no core dump, and sends the rows back through a pipe while the parent
+// reads them, waiting a while at most; the parent trusts nothing it did not check.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -94,6 +94,9 @@ unsigned long long Mapped_Bytes() {
 #endif
 
 // The child: dies with the parent, leaves no core, and stops at its memory and CPU limits.
+// The CPU limit counts the decoder's own work, so a machine busy with other work only makes
+// a decode slower, not a failure; the kernel's signal ends it at the limit, a kill a second
+// later if it got past the signal.
 // The address-space limit stays off under AddressSanitizer, whose shadow memory it would
 // starve; the decoders still check sizes before they allocate.
 void Confine_Child(pid_t parent) {
@@ -105,7 +108,7 @@ void Confine_Child(pid_t parent) {
   prctl(PR_SET_DUMPABLE, 0);
   rlimit none{0, 0};
   setrlimit(RLIMIT_CORE, &none);
-  rlimit cpu{Picture_Decode_Seconds + 1, Picture_Decode_Seconds + 2};
+  rlimit cpu{Picture_Decode_Seconds, Picture_Decode_Seconds + 1};
   setrlimit(RLIMIT_CPU, &cpu);
 #if !defined(__SANITIZE_ADDRESS__)
   if (unsigned long long mapped = Mapped_Bytes()) {
@@ -118,12 +121,12 @@ void Confine_Child(pid_t parent) {
 #endif
 }
 
-[[noreturn]] void Run_Child(pid_t parent, int fd, double pixels_per_inch, int out) {
+[[noreturn]] void Run_Child(pid_t parent, const Sandboxed_Decoder& decode, int out) {
   bool decoded = false;
   try {
     Confine_Child(parent);
     Pipe_Sink sink(out);
-    decoded = Decode(fd, pixels_per_inch, sink) && sink.Flush();
+    decoded = decode(sink) && sink.Flush();
   } catch (...) {
   }
   _exit(decoded ? 0 : 1);
@@ -143,6 +146,10 @@ bool Reap(pid_t child, bool kill_first) {
 }  // namespace
 
 Picture Decode_In_Sandbox(int fd, double pixels_per_inch) {
+  return Decode_In_Sandbox([&](Row_Sink& sink) { return Decode(fd, pixels_per_inch, sink); }, Picture_Wait_Seconds);
+}
+
+Picture Decode_In_Sandbox(const Sandboxed_Decoder& decode, int wait_seconds) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;
   fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);  // fewer wake-ups; a smaller pipe only costs speed
@@ -150,7 +157,7 @@ Picture Decode_In_Sandbox(int fd, double pixels_per_inch) {
   pid_t child = fork();
   if (child == 0) {
     close(ends[0]);
-    Run_Child(parent, fd, pixels_per_inch, ends[1]);
+    Run_Child(parent, decode, ends[1]);
   }
   close(ends[1]);
   if (child < 0) {
@@ -158,7 +165,7 @@ Picture Decode_In_Sandbox(int fd, double pixels_per_inch) {
     return nullptr;
   }
   Pipe_Source source(ends[0]);
-  Picture picture = picture_wire::Receive(source);
+  Picture picture = picture_wire::Receive(source, wait_seconds);
   close(ends[0]);
   bool exited_well = Reap(child, !picture);
   if (!picture || !exited_well) return nullptr;

@@ -1,6 +1,7 @@
 // The decoder process of the picture loader: started from this program's own file inside a
-// job that caps its memory and ends it with the program; the rows come back through a pipe
-// that the parent reads without blocking, so it can keep its deadline and pump messages.
+// job that caps its memory and processor time and ends it with the program; the rows come
+// back through a pipe that the parent reads without blocking, so it can pump messages and
+// give up on a decoder stuck waiting.
 #ifndef UNICODE
 #define UNICODE
 #endif
@@ -54,10 +55,14 @@ class Handle {
 
 // ---- the parent's side ----
 
+// The processor-time limit counts the decoder's own work (in 100 ns units), so a machine
+// busy with other work only makes a decode slower, not a failure.
 bool Confine(HANDLE job) {
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
-  limits.BasicLimitInformation.LimitFlags =
-      JOB_OBJECT_LIMIT_PROCESS_MEMORY | JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_PROCESS_MEMORY | JOB_OBJECT_LIMIT_PROCESS_TIME |
+                                            JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE |
+                                            JOB_OBJECT_LIMIT_DIE_ON_UNHANDLED_EXCEPTION;
+  limits.BasicLimitInformation.PerProcessUserTimeLimit.QuadPart = Picture_Decode_Seconds * 10'000'000LL;
   limits.ProcessMemoryLimit = SIZE_T(Decoder_Memory_Bytes);
   return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
 }
