@@ -4,6 +4,16 @@
 # Debian package of it all.
 include(GNUInstallDirs)
 install(TARGETS vortan RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (the package's) also drops the compiler's notes, which nothing reads.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment --remove-section=.note
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/vortan\" RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR \"objcopy could not take the notes out of the installed program\")
+    endif()
+  endif()
+")
 set(staged ${CMAKE_BINARY_DIR}/install)
 file(MAKE_DIRECTORY ${staged})
 file(CREATE_LINK ../../${CMAKE_INSTALL_BINDIR}/vortan ${staged}/vortan SYMBOLIC)
@@ -35,11 +45,10 @@ add_custom_target(vortan_compressed_docs ALL DEPENDS ${compressed})
 install(FILES ${staged}/vortan.6x.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${staged}/changelog.gz data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The window's icon at its own 32 pixels; the larger ones and the SVG come from
-# tools/make_artwork, which draws the same storm.
+# The icons, with transparent corners, and the SVG come from tools/make_artwork, which draws
+# the same storm as the window's icon.
 set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES src/resources/icon.png DESTINATION ${icons}/32x32/apps RENAME vortan.png)
-foreach(size 48 128 256)
+foreach(size 32 48 128 256)
   install(FILES data/icons/vortan-${size}.png DESTINATION ${icons}/${size}x${size}/apps RENAME vortan.png)
 endforeach()
 install(FILES data/icons/vortan.svg DESTINATION ${icons}/scalable/apps)
@@ -54,6 +63,7 @@ install(CODE [[
 ]])
 
 set(CPACK_PACKAGE_NAME vortan)
+set(CPACK_PACKAGE_VERSION ${VORTAN_FULL_VERSION})
 set(CPACK_PACKAGE_VENDOR "Vortan")
 set(CPACK_PACKAGE_CONTACT "Vortan developers <developers@vortan.example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver: a storm drags the screen round its climbing eye")
@@ -70,11 +80,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The libraries opened on first use, which the binary does not name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libcdio-paranoia2, libgdk-pixbuf-2.0-0, libwmf-0.2-7")
+# The libraries opened on first use, which the binary does not name; a Japanese gothic, without
+# which the dialog's every text is an empty box.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libcdio-paranoia2, libgdk-pixbuf-2.0-0, libwmf-0.2-7, fonts-ipafont-gothic | fonts-japanese-gothic")
 set(CPACK_STRIP_FILES ON)
-# Data the program reads at run time: the dialog's Japanese font, the metafile fonts and the
-# system dialogs' Japanese texts.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic, fonts-urw-base35, qt6-translations-l10n")
+# Data the program reads at run time: the metafile fonts and the system dialogs' Japanese texts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-urw-base35, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xscreensaver-data, xsecurelock")
 include(CPack)

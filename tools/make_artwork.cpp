@@ -1,6 +1,6 @@
 // Draws the settings dialog's skin, marks, window icon and hand cursor, and writes them as
 // PNG files into a folder: make_artwork OUT_DIR [ICON_DIR] (normally src/resources and
-// data/icons, which gets the installed icon at larger sizes and as SVG).
+// data/icons, which gets the installed icon at every size and as SVG).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -307,19 +307,26 @@ Canvas Check_Mark(bool checked, int scale) {
 const float Icon_Units = 32.0f;
 const float Arm_Turn = 1.55f;  // how tightly the arms wind: angle per unit of log(radius)
 
-Canvas Window_Icon(int pixels = 32) {
+// The window's own icon fills its square (the dialog's caption draws it on the caption's
+// colour); the installed icons leave the corners outside the rounded frame transparent, as
+// the SVG does, so they sit on any menu or panel.
+enum class Corners { Filled, Transparent };
+
+Canvas Window_Icon(int pixels = 32, Corners corners = Corners::Filled) {
   const int size = 32, samples = 4;
   const float unit = Icon_Units / float(pixels);
   Canvas canvas(pixels, pixels, Indigo);
   const float c = 16.0f;
   canvas.Each([&](int x, int y, float, float) {
     Colour sum{0, 0, 0};
+    int covered = 0;
     for (int sy = 0; sy < samples; ++sy)
       for (int sx = 0; sx < samples; ++sx) {
         float px = (x + (sx + 0.5f) / samples) * unit, py = (y + (sy + 0.5f) / samples) * unit;
         float dx = px - c, dy = py - c, r = std::hypot(dx, dy);
-        // The sky: light from the top left, deepening towards the corners.
         float rim = Rounded_Box(px, py, 0, 0, size, size, 6.0f);
+        if (corners == Corners::Transparent && rim > 0) continue;
+        // The sky: light from the top left, deepening towards the corners.
         Colour sky = Mix({74, 118, 182}, {18, 32, 66}, Clamp01(r / 22.0f + 0.12f * (dx + dy) / 16.0f));
         // The arms: a logarithmic spiral, soft-edged, fading at the eye and at the rim.
         float angle = std::atan2(dy, dx);
@@ -333,9 +340,12 @@ Canvas Window_Icon(int pixels = 32) {
         // A darker frame so the icon holds its shape on a light title bar.
         if (rim > -1.2f * unit) colour = Mix(colour, {14, 24, 50}, Clamp01((rim + 1.2f * unit) / (1.2f * unit)) * 0.7f);
         sum = {sum.r + colour.r, sum.g + colour.g, sum.b + colour.b};
+        ++covered;
       }
-    float n = float(samples * samples);
-    canvas.At(x, y) = {sum.r / n, sum.g / n, sum.b / n};
+    // The colour of the covered part alone, its share of the pixel the alpha: no dark fringe
+    // where the frame's edge crosses a pixel.
+    if (covered) canvas.At(x, y) = {sum.r / covered, sum.g / covered, sum.b / covered};
+    canvas.Alpha(x, y) = float(covered) / float(samples * samples);
   });
   return canvas;
 }
@@ -470,8 +480,8 @@ int main(int argc, char** argv) {
   ok &= Hand_Cursor().Save(dir + "hand_cursor.png", true);
   if (argc == 3) {
     std::string icons = std::string(argv[2]) + "/";
-    for (int pixels : {48, 128, 256})
-      ok &= Window_Icon(pixels).Save(icons + "vortan-" + std::to_string(pixels) + ".png", false);
+    for (int pixels : {32, 48, 128, 256})
+      ok &= Window_Icon(pixels, Corners::Transparent).Save(icons + "vortan-" + std::to_string(pixels) + ".png", true);
     ok &= Write_Text(icons + "vortan.svg", Window_Icon_Svg());
   }
   return ok ? 0 : 1;

@@ -152,11 +152,13 @@ class Qt_Backend : public Backend {
     if (full_screen)
       window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                              Qt::X11BypassWindowManagerHint);
-    else if (form.Dialog_Frame())
+    else if (form.Dialog_Frame()) {
+      Check_Japanese_Font();
       // The frame is drawn by the form's window itself, so the window measures what the
       // program asked for with or without a window manager; a tool window stays out of the
       // task bar.
       window->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    }
     window->setProperty("vortan_full_screen", full_screen);
     window->setWindowTitle(QString::fromStdString(To_Utf8(form.Caption())));
     if (const Picture& icon = form.Icon()) {
@@ -168,6 +170,12 @@ class Qt_Backend : public Backend {
     peers_.Create_Peers(form, *window);
     windows_[&form] = std::move(window);
     return id;
+  }
+  // The dialogs' captions are Japanese: the first dialog says when no font can show them.
+  void Check_Japanese_Font() {
+    if (japanese_font_checked_) return;
+    japanese_font_checked_ = true;
+    Tell_If_No_Japanese_Font();
   }
   Form_Window* Window_Of(Form& form) {
     auto it = windows_.find(&form);
@@ -446,6 +454,7 @@ class Qt_Backend : public Backend {
   Rect drawn_size_;           // the whole of the window the saver draws in
   int seen_x_ = 0, seen_y_ = 0;  // hack mode: where in the window the part inside its screen starts
   std::unique_ptr<QApplication> application_;
+  bool japanese_font_checked_ = false;
   X11_Desktop desktop_;
   X11_Screen screen_{desktop_.Native()};
   Form* drawn_form_ = nullptr;  // the full-screen form the X server draws

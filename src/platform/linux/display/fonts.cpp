@@ -1,10 +1,12 @@
 // The program's fonts in Qt, and the language of the system dialogs that Qt draws.
 #include "fonts.h"
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include "qstrings.h"
 
 namespace platform::linux_display {
@@ -30,6 +32,14 @@ void Install_Font_Substitutes() {
   auto* translator = new QTranslator(QCoreApplication::instance());
   if (translator->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(translator);
+}
+
+void Tell_If_No_Japanese_Font() {
+  // Qt takes the glyphs from any face that has them; only when none has them do the
+  // captions turn into empty boxes, which the user could not tell from a fault.
+  if (!QFontDatabase::families(QFontDatabase::Japanese).isEmpty()) return;
+  std::fprintf(stderr, "vortan: no Japanese font is installed, so the settings dialog's texts show as empty "
+                       "boxes (install fonts-ipafont-gothic)\n");
 }
 
 }  // namespace platform::linux_display

@@ -9,5 +9,7 @@ namespace platform::linux_display {
 QFont To_QFont(const Font& font);
 // Once, with the application: the substitutes, the standard font, the system dialogs' language.
 void Install_Font_Substitutes();
+// One line on stderr when no installed face can show Japanese text.
+void Tell_If_No_Japanese_Font();
 
 }  // namespace platform::linux_display
