@@ -20,11 +20,12 @@ open_dialog() {
   wait_screen_still 5 "$(link_mask)" || fail "the dialog's opening zoom did not end"
 }
 
-# The dialog's link, whose colours cycle all the time, as a rectangle "X0,Y0 X1,Y1".
+# The dialog's link, whose colours cycle all the time, as a rectangle "X0,Y0 X1,Y1": its whole
+# row, since a face other than the usual (a system without a Japanese font) draws it wider.
 link_mask() {
   local x y w h
   read -r x y w h < <(window_place "$DIALOG")
-  echo "$((x + 4 + 190)),$((y + 23 + 483)) $((x + 4 + 375)),$((y + 23 + 504))"
+  echo "$x,$((y + 23 + 483)) $((x + w)),$((y + 23 + 504))"
 }
 
 open_dialog_as_nobody() {
