@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "platform/wayland/display/buffer_ring.h"
+#include "platform/wayland/display/pending_frame.h"
 
 namespace vortan::testing {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using platform::Pixel;
 using platform::Rect;
 using platform::wayland_display::Buffer_Ring;
+using platform::wayland_display::Pending_Frame;
 
 struct Memory_Buffer {
   Memory_Buffer(int w, int h) : width(w), height(h), pixels(size_t(w) * size_t(h), 0xDEAD) {}
@@ -144,6 +146,63 @@ TEST(WaylandBufferRing, WithEveryBufferHeldItDrawsOnlyWhenAskedTo) {
   EXPECT_EQ(ring.Drawing(), nullptr);
   EXPECT_EQ(ring.Drawing_Even_Held(), ring.Latest());
   EXPECT_EQ(ring.Size(), Ring::Most);
+}
+
+// A compositor that shows one frame and then sends no frame callback (it may withhold them
+// from a surface it does not show): the surface's moves wait for a commit that never comes.
+// However many are drawn, no more than a bounded number wait, the damage is one box, and the
+// buffer handed over at last shows exactly the picture drawn.
+TEST(WaylandBufferRing, WithoutFrameCallbacksTheWaitingWorkStaysBounded) {
+  std::mt19937 random(11);
+  Ring ring = Make_Ring();
+  std::vector<Pixel> picture(size_t(W) * size_t(H));
+  for (Pixel& pixel : picture) pixel = Pixel(random() & 0xFFFFFF);
+  Start_With(ring, picture, true);
+  ring.Hand_Over();  // the frame shown; the compositor keeps it and says no more
+  Pending_Frame pending;
+  Rect damage;
+  size_t most_waiting = 0;
+  for (int step = 0; step < 100'000; ++step) {
+    Rect to = Random_Block(random);
+    // Now and then at first an area drawn from the program's own picture; then moves alone,
+    // as a storm makes them.
+    if (step < 10'000 && step % 1000 == 999) {
+      Memory_Buffer* drawing = ring.Drawing();
+      ASSERT_NE(drawing, nullptr);
+      pending.Do_Moves(ring);
+      for (int y = to.top; y < to.bottom; ++y)
+        for (int x = to.left; x < to.right; ++x)
+          picture[size_t(y * W + x)] = drawing->pixels[size_t(y * W + x)] = Pixel(step);
+      ring.Drawn(to);
+      pending.Damage(to);
+      damage = Union(damage, to);
+      continue;
+    }
+    Rect from = Random_Block(random);
+    int w = std::min(from.Width(), to.Width()), h = std::min(from.Height(), to.Height());
+    from.right = from.left + w, from.bottom = from.top + h;
+    std::vector<Pixel> before = picture;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        picture[size_t((to.top + y) * W + to.left + x)] = before[size_t((from.top + y) * W + from.left + x)];
+    damage = Union(damage, {to.left, to.top, to.left + w, to.top + h});
+    if (pending.Keep({from, to.left, to.top})) {
+      ASSERT_NE(ring.Drawing(), nullptr);
+      pending.Do_Moves(ring);
+    }
+    most_waiting = std::max(most_waiting, pending.Moves_Count());
+  }
+  EXPECT_LE(most_waiting, Pending_Frame::Most_Moves);
+  ASSERT_NE(ring.Drawing(), nullptr);
+  pending.Do_Moves(ring);
+  Memory_Buffer* handed = ring.Hand_Over();
+  ASSERT_NE(handed, nullptr);
+  EXPECT_EQ(handed->pixels, picture);
+  Rect told = pending.Take_Damage();
+  EXPECT_EQ(std::vector<int>({told.left, told.top, told.right, told.bottom}),
+            std::vector<int>({damage.left, damage.top, damage.right, damage.bottom}));
+  EXPECT_FALSE(pending.Any());
+  EXPECT_LE(ring.Size(), 2u);
 }
 
 }  // namespace

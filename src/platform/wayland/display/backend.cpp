@@ -7,9 +7,11 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include "platform/linux/system/program_copies.h"
 #include "platform/linux/display/termination.h"
+#include "buffer_size.h"
 #include "capture.h"
 #include "connection.h"
 #include "copies.h"
@@ -21,6 +23,7 @@ namespace platform::wayland_display {
 namespace {
 
 constexpr HWND First_Window_Id = 0x10000;
+constexpr uint64_t Longest_Redraw_Ns = 300'000'000ull;
 
 class Wayland_Backend : public Backend {
  public:
@@ -30,11 +33,16 @@ class Wayland_Backend : public Backend {
         seats_(*connection_, [this](const Input_Event& event) { Queue(event); }),
         copies_(*connection_, Copy_Command(argc, argv, std::move(copy_arguments))) {
     copies_.on_user_end = [this] { End_Program(); };
-    seats_.on_keyboard_added = [this] {
+    copies_.on_killed = [this](const std::string& output, int signal_number) { Copy_Killed(output, signal_number); };
+    // A keyboard the saver did not hold yet: a seat's new one, or one a stopped copy kept.
+    copies_.on_keyboard_lost = seats_.on_keyboard_added = [this] {
       if (overlay_) overlay_->Take_Keyboard();
     };
     connection_->on_output_added = [this](Output& added) {
       if (covering_others_ && &added != output_) copies_.Start(added);
+    };
+    connection_->on_output_changed = [this](Output& changed) {
+      if (&changed == output_ && !restarting_) Own_Output_Changed();
     };
     connection_->on_output_removed = [this](Output& gone) {
       if (&gone == output_) Own_Output_Gone();
@@ -75,7 +83,8 @@ class Wayland_Backend : public Backend {
       else capture->Copy_Into(screen);
       return;
     }
-    if (connection_->screencopy)
+    // An output too large to share a picture of is told of when the overlay covers it.
+    if (connection_->screencopy && Pool_Bytes(output_->width, output_->height) != 0)
       std::fprintf(stderr, "vortan: the compositor did not copy %s: the saver starts on black there\n",
                    output_->name.c_str());
   }
@@ -88,19 +97,20 @@ class Wayland_Backend : public Backend {
     HWND id = next_window_++;
     if (full_screen && !drawn_form_) {
       drawn_form_ = &form;
-      if (!copy_) title_ = std::make_unique<Title_Claim>(To_Utf8(form.Caption()));
+      if (!copy_) Claim_Title(To_Utf8(form.Caption()));
     }
     return id;
   }
   void Show_Window(Form& form) override {
-    if (&form != drawn_form_ || (overlay_ && overlay_->Showing_Source())) return;
+    if (&form != drawn_form_ || (overlay_ && overlay_->Shown())) return;
     if (!overlay_) Make_Overlay();
     if (!connection_->screencopy && !copy_) {
       Finish_Capture();  // KWin's answer tells whether the desktop could have been had
       if (!desktop_came_) Say_What_Stands_For_The_Desktop();
     }
     if (!overlay_->Show(form.Target(), To_Utf8(form.Caption()))) {
-      std::fprintf(stderr, "vortan: the compositor gave the saver no surface on %s\n", output_->name.c_str());
+      if (!overlay_->Placed())
+        std::fprintf(stderr, "vortan: the compositor gave the saver no surface on %s\n", output_->name.c_str());
       Leave(1);
     }
     if (!copy_) Cover_Other_Outputs();
@@ -109,6 +119,7 @@ class Wayland_Backend : public Backend {
     if (&form != drawn_form_) return;
     seats_.Set_Overlay(nullptr);
     overlay_.reset();
+    if (title_) connection_->Forget(title_->Fd());
     title_.reset();
     drawn_form_ = nullptr;
   }
@@ -137,6 +148,7 @@ class Wayland_Backend : public Backend {
   // Input.
   void Process_Events() override {
     if (!connection_->Poll()) Connection_Lost();
+    copies_.Look_For_Stopped();
     if (linux_display::Termination_Asked()) linux_display::End_For_Termination();
     while (!input_.empty()) {
       Input_Event event = input_.front();
@@ -173,6 +185,11 @@ class Wayland_Backend : public Backend {
     return command;
   }
   void Queue(const Input_Event& event) { input_.push_back(event); }
+  // Every start that asks after the title is let go at once: none waits, none fills the queue.
+  void Claim_Title(const std::string& title) {
+    title_ = std::make_unique<Title_Claim>(title);
+    if (title_->Fd() >= 0) connection_->Watch(title_->Fd(), [this] { title_->Answer(); });
+  }
   bool Press_Waiting() const {
     for (const Input_Event& event : input_)
       if (event.kind != Input_Event::Mouse_Move) return true;
@@ -223,6 +240,30 @@ class Wayland_Backend : public Backend {
     copies_.End_All_And_Reap();
     linux_system::Start_Again();
   }
+  // A new mode or rotation: the program's picture, its storm and the buffers were all made at
+  // the old size, so the program starts over at the new one (a copy on its own output again,
+  // the first one on every output), from the desktop as it then shows.
+  [[noreturn]] void Own_Output_Changed() {
+    restarting_ = true;
+    // The desktop's own programs draw it again at the new size meanwhile (swaybg takes about
+    // a tenth of a second at 1080p); a key pressed then ends the saver instead.
+    connection_->Wait_Until(Clock_Ns() + Longest_Redraw_Ns, [this] { return Press_Waiting(); });
+    if (Press_Waiting()) End_Program();
+    if (copy_) setenv(Output_Variable, output_->name.c_str(), 1);
+    copies_.End_All_And_Reap();
+    // The compositor lets go of the old surface before the new start copies the output.
+    seats_.Set_Overlay(nullptr);
+    overlay_.reset();
+    connection_->Round_Trip();
+    linux_system::Start_Again();
+  }
+  // Its output would stay bare, and the keys pressed there lost: the saver ends as a whole, as
+  // the user's key would end it.
+  [[noreturn]] void Copy_Killed(const std::string& output, int signal_number) {
+    std::fprintf(stderr, "vortan: the saver on %s was killed (%s): the saver ends\n", output.c_str(),
+                 strsignal(signal_number));
+    Leave(1);
+  }
   [[noreturn]] void Connection_Lost() {
     std::fprintf(stderr, "vortan: the connection to the Wayland compositor broke\n");
     Leave(1);
@@ -241,6 +282,7 @@ class Wayland_Backend : public Backend {
   Seats seats_;
   Output_Copies copies_;
   bool covering_others_ = false;
+  bool restarting_ = false;  // at a new mode, while the desktop is drawn again
   bool desktop_asked_ = false;
   bool desktop_came_ = false;
   std::string refusal_;  // KWin's, when it gave no copy

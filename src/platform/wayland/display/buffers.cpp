@@ -2,6 +2,7 @@
 #include "buffers.h"
 #include <sys/mman.h>
 #include <unistd.h>
+#include "buffer_size.h"
 
 namespace platform::wayland_display {
 namespace {
@@ -16,11 +17,12 @@ const wl_buffer_listener buffer_listener = {
 }  // namespace
 
 std::unique_ptr<Shm_Buffer> Shm_Buffer::Make(wl_shm* shm, int width, int height, int stride, uint32_t format) {
-  if (!shm || width <= 0 || height <= 0) return nullptr;
+  int32_t bytes = Pool_Bytes(width, height, stride);
+  if (!shm || bytes == 0) return nullptr;
   std::unique_ptr<Shm_Buffer> made(new Shm_Buffer());
   made->width_ = width, made->height_ = height;
-  made->stride_ = stride > 0 ? stride : width * 4;
-  made->size_ = size_t(made->stride_) * size_t(height);
+  made->stride_ = stride > 0 ? stride : width * int(Bytes_Per_Pixel);
+  made->size_ = size_t(bytes);
   int fd = memfd_create("vortan-buffer", MFD_CLOEXEC);
   if (fd < 0) return nullptr;
   if (ftruncate(fd, off_t(made->size_)) != 0) {
@@ -33,7 +35,7 @@ std::unique_ptr<Shm_Buffer> Shm_Buffer::Make(wl_shm* shm, int width, int height,
     return nullptr;
   }
   made->bytes_ = static_cast<uint8_t*>(memory);
-  wl_shm_pool* pool = wl_shm_create_pool(shm, fd, int32_t(made->size_));
+  wl_shm_pool* pool = wl_shm_create_pool(shm, fd, bytes);
   made->buffer_ = wl_shm_pool_create_buffer(pool, 0, width, height, made->stride_, format);
   wl_shm_pool_destroy(pool);
   close(fd);

@@ -10,7 +10,7 @@ namespace platform::wayland_display {
 class Shm_Buffer {
  public:
   // XRGB8888 (the layer's Pixel in memory) unless another wl_shm format is named; null when
-  // the memory cannot be had.
+  // the memory cannot be had, or the size cannot be told to the compositor (Pool_Bytes).
   static std::unique_ptr<Shm_Buffer> Make(wl_shm* shm, int width, int height, int stride = 0,
                                           uint32_t format = WL_SHM_FORMAT_XRGB8888);
   ~Shm_Buffer();

@@ -2,9 +2,14 @@
 // reads the compositor's socket: prepare, flush, poll (beside the watched files), read, dispatch.
 #include "connection.h"
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <time.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #define namespace namespace_  // the layer shell's glue names an argument so
 #include "wlr-layer-shell-unstable-v1-client.h"
@@ -40,7 +45,7 @@ void Output_Geometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t,
 void Output_Mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t refresh) {
   if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
   Output& output = Output_Of(data);
-  output.width = width, output.height = height, output.refresh_mhz = refresh;
+  output.mode_width = width, output.mode_height = height, output.refresh_mhz = refresh;
 }
 void Output_Scale(void* data, wl_output*, int32_t factor) { Output_Of(data).scale = factor > 0 ? factor : 1; }
 void Output_Name(void* data, wl_output*, const char* name) { Output_Of(data).name = name; }
@@ -51,6 +56,7 @@ void Output_Done(void* data, wl_output*) {
   bool first = !output.described;
   output.described = true;
   if (first) output.owner->Output_Described(output);
+  else output.owner->Output_Redescribed(output);
 }
 
 const wl_output_listener output_listener = {Output_Geometry, Output_Mode, Output_Done, Output_Scale,
@@ -74,21 +80,67 @@ Proxy* Bind(wl_registry* registry, uint32_t name, const wl_interface* interface,
   return static_cast<Proxy*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
 
+const wl_callback_listener answer_listener = {
+    [](void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = true; }};
+
+// The compositor's socket as libwayland finds it: WAYLAND_DISPLAY (a path, or a name in
+// XDG_RUNTIME_DIR), else "wayland-0". Empty when there is none to find.
+std::string Socket_Path() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  std::string name = display && *display ? display : "wayland-0";
+  if (name[0] == '/') return name;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return runtime && *runtime ? std::string(runtime) + "/" + name : std::string();
+}
+
+// A listener whose queue is full holds a plain connect for ever: the kernel waits no longer
+// than the send timeout, which is cleared again for libwayland's own use.
+wl_display* Connect_Within(uint64_t within_ns) {
+  if (std::getenv("WAYLAND_SOCKET")) return wl_display_connect(nullptr);  // handed over open
+  std::string path = Socket_Path();
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address.sun_path) return nullptr;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return nullptr;
+  timeval limit = {time_t(within_ns / 1'000'000'000ull), suseconds_t(within_ns % 1'000'000'000ull / 1000)};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    bool waited = errno == EAGAIN || errno == EINPROGRESS;
+    close(fd);
+    if (waited) std::fprintf(stderr, "vortan: the Wayland compositor at %s let no connection in\n", path.c_str());
+    return nullptr;
+  }
+  timeval none = {};
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &none, sizeof none);
+  return wl_display_connect_to_fd(fd);
+}
+
 }  // namespace
 
-std::unique_ptr<Connection> Connection::Open() {
-  wl_display* display = wl_display_connect(nullptr);
+std::unique_ptr<Connection> Connection::Open(uint64_t answer_within_ns) {
+  uint64_t deadline = Clock_Ns() + answer_within_ns;
+  wl_display* display = Connect_Within(answer_within_ns);
   if (!display) return nullptr;
   std::unique_ptr<Connection> connection(new Connection());
   connection->display_ = display;
   connection->registry_ = wl_display_get_registry(display);
   wl_registry_add_listener(connection->registry_, &registry_listener, connection.get());
   // The globals, then the outputs' descriptions that binding them asked for.
-  if (!connection->Round_Trip() || !connection->Round_Trip()) return nullptr;
-  return connection;
+  auto left = [deadline] {
+    uint64_t now = Clock_Ns();
+    return deadline > now ? deadline - now : 0;
+  };
+  if (connection->Round_Trip(left()) && connection->Round_Trip(left())) return connection;
+  if (wl_display_get_error(display) == 0)
+    std::fprintf(stderr, "vortan: the Wayland compositor at %s did not answer within %llu s\n",
+                 Socket_Path().c_str(), static_cast<unsigned long long>(answer_within_ns / 1'000'000'000ull));
+  return nullptr;
 }
 
 Connection::~Connection() {
+  if (registry_) wl_registry_destroy(registry_);
   if (display_) wl_display_disconnect(display_);
 }
 
@@ -138,8 +190,20 @@ void Connection::Global_Removed(uint32_t name) {
   else wl_output_destroy(gone->output);
 }
 
+namespace {
+
+// A quarter turn swaps the mode's sides.
+void Size_As_Shown(Output& output) {
+  bool turned = output.transform % 2 == 1;
+  output.width = turned ? output.mode_height : output.mode_width;
+  output.height = turned ? output.mode_width : output.mode_height;
+}
+
+}  // namespace
+
 void Connection::Output_Described(Output& output) {
-  if (output.transform % 2 == 1) std::swap(output.width, output.height);  // a quarter turn
+  Size_As_Shown(output);
+  output.described_transform = output.transform;
   if (on_output_added) on_output_added(output);
 }
 
@@ -158,6 +222,15 @@ bool Connection::Seat_Removed(uint32_t name) {
 void Connection::Seat_Capabilities(Seat& seat, uint32_t capabilities) {
   seat.capabilities = capabilities;
   if (on_seat_changed) on_seat_changed(seat);
+}
+
+// Events come again for any change (a scale, a name): only the size and rotation are told.
+void Connection::Output_Redescribed(Output& output) {
+  int width = output.width, height = output.height;
+  Size_As_Shown(output);
+  bool changed = output.width != width || output.height != height || output.transform != output.described_transform;
+  output.described_transform = output.transform;
+  if (changed && on_output_changed) on_output_changed(output);
 }
 
 Output* Connection::Find_Output(const std::string& name) const {
@@ -206,7 +279,14 @@ bool Connection::Wait_Until(uint64_t deadline_ns, const std::function<bool()>& d
 
 bool Connection::Poll() { return Read_Events(0); }
 
-bool Connection::Round_Trip() { return wl_display_roundtrip(display_) >= 0; }
+bool Connection::Round_Trip(uint64_t within_ns) {
+  bool answered = false;
+  wl_callback* answer = wl_display_sync(display_);
+  wl_callback_add_listener(answer, &answer_listener, &answered);
+  bool alive = Wait_Until(Clock_Ns() + within_ns, [&answered] { return answered; });
+  wl_callback_destroy(answer);  // an answer that comes later finds no listener
+  return alive && answered;
+}
 
 void Connection::Flush() { wl_display_flush(display_); }
 

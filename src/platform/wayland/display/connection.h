@@ -23,10 +23,12 @@ struct Output {
   uint32_t global = 0;   // the registry's name of it
   std::string name;      // "HEADLESS-1", "DP-2": the compositor's, else "#<global>"
   int width = 0, height = 0;  // the current mode, device pixels, as the output shows them
+  int mode_width = 0, mode_height = 0;  // the same before the transform, as the mode names them
   int refresh_mhz = 0;
   int scale = 1;
   int transform = 0;
   bool described = false;  // its first "done" has come
+  int described_transform = 0;  // as the last "done" found it
 };
 
 // A seat, listened to from the moment it is bound: its first capabilities come in the same
@@ -41,8 +43,11 @@ struct Seat {
 
 class Connection {
  public:
-  // Null when no compositor answers on WAYLAND_DISPLAY (or WAYLAND_SOCKET).
-  static std::unique_ptr<Connection> Open();
+  // A compositor that lets the program in but does not answer is given this long.
+  static constexpr uint64_t Longest_Answer_Ns = 3'000'000'000ull;
+  // Null when no compositor answers on WAYLAND_DISPLAY (or WAYLAND_SOCKET) within
+  // `answer_within_ns`; one that lets the program in and stays silent is told on stderr.
+  static std::unique_ptr<Connection> Open(uint64_t answer_within_ns = Longest_Answer_Ns);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -60,6 +65,8 @@ class Connection {
   Output* Find_Output(const std::string& name) const;
   // Told once an output is fully described, and when it goes away.
   std::function<void(Output&)> on_output_added, on_output_removed;
+  // Told when a described output's size or rotation changed (a new mode, a transform).
+  std::function<void(Output&)> on_output_changed;
 
   const std::vector<std::unique_ptr<Seat>>& Seats() const { return seats_; }
   // Told at each announcement of a seat's capabilities (its first too), and when it goes away.
@@ -75,7 +82,9 @@ class Connection {
   bool Wait_Until(uint64_t deadline_ns, const std::function<bool()>& done);
   // Handles what has arrived without waiting.
   bool Poll();
-  bool Round_Trip();
+  // Waits until the compositor has handled every request sent; false when it broke or did not
+  // answer within `within_ns`.
+  bool Round_Trip(uint64_t within_ns = Longest_Answer_Ns);
   void Flush();
 
   // The registry's listeners.
@@ -83,6 +92,7 @@ class Connection {
   void Global_Removed(uint32_t name);
   void Output_Described(Output& output);
   void Seat_Capabilities(Seat& seat, uint32_t capabilities);
+  void Output_Redescribed(Output& output);
 
  private:
   Connection() = default;

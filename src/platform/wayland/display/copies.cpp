@@ -34,6 +34,7 @@ void Output_Copies::Drop(const Output& output) {
   if (it == copies_.end()) return;
   it->second.dropped = true;
   kill(it->second.pid, SIGTERM);
+  kill(it->second.pid, SIGCONT);
 }
 
 void Output_Copies::Ended(const std::string& name) {
@@ -46,7 +47,22 @@ void Output_Copies::Ended(const std::string& name) {
   close(copy.pidfd);
   copies_.erase(it);
   bool by_user = !copy.dropped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (by_user && on_user_end) on_user_end();
+  if (by_user) {
+    if (on_user_end) on_user_end();
+  } else if (!copy.dropped && WIFSIGNALED(status) && on_killed) {
+    on_killed(name, WTERMSIG(status));
+  } else if (on_keyboard_lost) {
+    on_keyboard_lost();
+  }
+}
+
+void Output_Copies::Look_For_Stopped() {
+  for (const auto& [name, copy] : copies_) {
+    siginfo_t info = {};
+    if (waitid(P_PID, id_t(copy.pid), &info, WSTOPPED | WNOHANG) == 0 && info.si_pid == copy.pid &&
+        on_keyboard_lost)
+      on_keyboard_lost();
+  }
 }
 
 void Output_Copies::End_All_And_Reap() {
@@ -64,9 +80,11 @@ void Output_Copies::End_All_And_Reap() {
   }
 }
 
+// A stopped copy acts on the termination once it runs again.
 void Output_Copies::End_All() {
   for (auto& [name, copy] : copies_) {
     kill(copy.pid, SIGTERM);
+    kill(copy.pid, SIGCONT);
     connection_.Forget(copy.pidfd);
     if (copy.pidfd >= 0) close(copy.pidfd);
   }

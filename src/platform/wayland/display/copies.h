@@ -1,6 +1,7 @@
 // The saver on the other outputs: a copy of the program per output, each with its own
 // surface and storm and no music, started when the output appears and ended when it goes.
-// A copy that the user ends ends this program too.
+// A copy that the user ends ends this program too; so does one that a signal kills (a crash,
+// the out-of-memory killer), which would leave its output bare.
 #pragma once
 #include <sys/types.h>
 #include <functional>
@@ -30,7 +31,13 @@ class Output_Copies {
   // Ends every copy and waits for them: before this process becomes another, which would
   // not know its children.
   void End_All_And_Reap();
+  // Looks for copies stopped since the last look (SIGSTOP, a debugger): each is told once.
+  void Look_For_Stopped();
   std::function<void()> on_user_end;  // a copy ended as the user asked
+  // A copy was killed by a signal: the output it covered shows the desktop again.
+  std::function<void(const std::string& output, int signal_number)> on_killed;
+  // Either way the keyboard the copy's surface held is nobody's: sway gives it to no other.
+  std::function<void()> on_keyboard_lost;
 
  private:
   struct Copy {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include "buffer_size.h"
 #define namespace namespace_  // the layer shell's glue names an argument so
 #include "wlr-layer-shell-unstable-v1-client.h"
 #undef namespace
@@ -119,7 +120,7 @@ bool Overlay::Map_Showing(std::unique_ptr<Shm_Buffer>& picture) {
   if (mapped_ || !Place()) return false;
   picture->on_release = [this] { Commit_If_Due(); };
   ring_.Adopt(std::move(picture));
-  pending_.assign(1, {0, 0, width_, height_});
+  pending_.Damage({0, 0, width_, height_});
   Commit_If_Due();
   connection_.Flush();
   return true;
@@ -128,15 +129,36 @@ bool Overlay::Map_Showing(std::unique_ptr<Shm_Buffer>& picture) {
 bool Overlay::Show(const Surface& source, const std::string& title) {
   if (toplevel_) xdg_toplevel_set_title(toplevel_, title.c_str());
   if (!Place()) return false;
+  if (black_ || Pool_Bytes(width_, height_) == 0) return Cover_In_Black();
   source_ = &source;
   Rect whole = Intersect(source.Bounds(), {0, 0, width_, height_});
   if (Shm_Buffer* buffer = ring_.Drawing_To_Overwrite()) {
     Do_Moves();
     Copy_From_Source(*buffer, whole);
     ring_.Drawn(whole);
-    pending_.push_back(whole);
+    pending_.Damage(whole);
   }
   Commit_If_Due();
+  connection_.Flush();
+  return true;
+}
+
+// One black pixel that the viewport spreads over the output: the saver still covers it, and
+// a key still ends it.
+bool Overlay::Cover_In_Black() {
+  if (black_) return true;
+  std::fprintf(stderr, "vortan: %s (%dx%d) is too large for a picture shared with the compositor "
+               "(2 GiB at most): ", output_.name.c_str(), width_, height_);
+  black_ = viewport_ ? Shm_Buffer::Make(connection_.shm, 1, 1) : nullptr;
+  if (!black_) {
+    std::fprintf(stderr, "the compositor cannot spread a smaller one over it\n");
+    return false;
+  }
+  std::fprintf(stderr, "the saver covers it in black\n");
+  *reinterpret_cast<Pixel*>(black_->Bytes()) = 0xFF000000u;
+  wl_surface_attach(surface_, black_->Handle(), 0, 0);
+  wl_surface_damage_buffer(surface_, 0, 0, 1, 1);
+  wl_surface_commit(surface_);
   connection_.Flush();
   return true;
 }
@@ -173,13 +195,11 @@ Shm_Buffer* Overlay::Drawing_Buffer() {
     buffer = ring_.Drawing_Even_Held();
   }
   if (buffer) Do_Moves();
+  else pending_.Drop_Moves();
   return buffer;
 }
 
-void Overlay::Do_Moves() {
-  for (const Block_Move& move : moves_) ring_.Move(move);
-  moves_.clear();
-}
+void Overlay::Do_Moves() { pending_.Do_Moves(ring_); }
 
 // The X byte set, as toolkits leave it: some readers of the output take it for alpha (weston's
 // screenshots show a pixel whose X byte is 0 as black).
@@ -198,21 +218,21 @@ void Overlay::Put(const Rect& area) {
   if (!buffer) return;
   Copy_From_Source(*buffer, part);
   ring_.Drawn(part);
-  pending_.push_back(part);
+  pending_.Damage(part);
 }
 
 // Moves wait for the commit: by then the compositor has mostly let go of the buffer it had
-// before the last one, which has the least to catch up on.
+// before the last one, which has the least to catch up on. Too many waiting (no frame
+// callback comes) are done now.
 void Overlay::Copy_Within(const Rect& from, int to_x, int to_y) {
   Rect to{to_x, to_y, to_x + from.Width(), to_y + from.Height()};
   Rect bounds{0, 0, width_, height_};
   if (from.Empty() || !Inside(from, bounds) || !Inside(to, bounds)) return;
-  moves_.push_back({from, to_x, to_y});
-  pending_.push_back(to);
+  if (pending_.Keep({from, to_x, to_y})) Drawing_Buffer();
 }
 
 void Overlay::Read_Latest(Surface& into) {
-  if (!moves_.empty()) Drawing_Buffer();
+  if (pending_.Moves_Kept()) Drawing_Buffer();
   const Shm_Buffer* latest = ring_.Latest();
   if (!latest) return;
   int width = std::min(latest->Width(), into.Width()), height = std::min(latest->Height(), into.Height());
@@ -226,7 +246,7 @@ void Overlay::Read_Latest(Surface& into) {
 // With both buffers held the commit waits for a release (which calls here again); only a
 // compositor that keeps them past a frame's time gets a third.
 void Overlay::Commit_If_Due() {
-  if (!mapped_ || frame_ || pending_.empty() || waiting_) return;
+  if (!mapped_ || frame_ || !pending_.Any() || waiting_) return;
   bool patient = Clock_Ns() - frame_done_ns_ < Longest_Hold_Ns;
   if (!ring_.Drawing(patient)) return;
   Do_Moves();
@@ -237,9 +257,7 @@ void Overlay::Commit_If_Due() {
 // of a frame's blocks cost no more than the blocks themselves.
 void Overlay::Commit(Shm_Buffer& buffer) {
   wl_surface_attach(surface_, buffer.Handle(), 0, 0);
-  Rect box;
-  for (const Rect& area : pending_) box = Union(box, area);
-  pending_.clear();
+  Rect box = pending_.Take_Damage();
   wl_surface_damage_buffer(surface_, box.left, box.top, box.Width(), box.Height());
   frame_ = wl_surface_frame(surface_);
   wl_callback_add_listener(frame_, &frame_listener, this);

@@ -11,6 +11,7 @@
 #include "buffer_ring.h"
 #include "buffers.h"
 #include "connection.h"
+#include "pending_frame.h"
 
 struct zwlr_layer_surface_v1;
 struct xdg_surface;
@@ -32,8 +33,9 @@ class Overlay {
   // its first buffer; false (`picture` left as it was) when the compositor gave it no place.
   bool Map_Showing(std::unique_ptr<Shm_Buffer>& picture);
   // From now on `source` (device pixels of the output, outliving the overlay) holds what is
-  // drawn: it is shown whole, mapping the surface if that has not been done. False when the
-  // compositor gave it no place.
+  // drawn: it is shown whole, mapping the surface if that has not been done. An output too
+  // large for a shared picture is covered in black instead (said on stderr). False when the
+  // compositor gave it no place, or no way to cover such an output.
   bool Show(const Surface& source, const std::string& title);
   // An area of the source that changed, copied into the picture at once.
   void Put(const Rect& area);
@@ -48,6 +50,9 @@ class Overlay {
   // Commits what has accumulated, unless a frame is still on its way (its callback commits).
   void Commit_If_Due();
   bool Showing_Source() const { return source_ != nullptr; }
+  bool Placed() const { return mapped_; }
+  // Shown: the source, or black where no picture of the output's size can be shared.
+  bool Shown() const { return source_ != nullptr || black_ != nullptr; }
   wl_surface* Surface_Handle() const { return surface_; }
   // Surface coordinates (the compositor's logical pixels) to the output's device pixels.
   double Device_Per_Logical_X() const { return logical_width_ > 0 ? double(width_) / logical_width_ : 1; }
@@ -69,6 +74,7 @@ class Overlay {
   void Do_Moves();
   void Copy_From_Source(Shm_Buffer& buffer, const Rect& area);
   void Commit(Shm_Buffer& buffer);
+  bool Cover_In_Black();
 
   Connection& connection_;
   Output& output_;
@@ -81,8 +87,8 @@ class Overlay {
   wp_viewport* viewport_ = nullptr;
   wl_callback* frame_ = nullptr;
   Buffer_Ring<Shm_Buffer> ring_;
-  std::vector<Block_Move> moves_;  // not done in a buffer yet
-  std::vector<Rect> pending_;      // drawn since the last commit
+  std::unique_ptr<Shm_Buffer> black_;  // one pixel over the whole output
+  Pending_Frame pending_;  // drawn since the last commit
   uint64_t frame_done_ns_ = 0;
   bool waiting_ = false;  // for a release, to draw now
   bool configured_ = false, mapped_ = false;
