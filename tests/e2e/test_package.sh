@@ -26,15 +26,18 @@ pass "lintian finds no error in the package"
 
 installed=(/usr/bin/vortan /usr/libexec/xscreensaver/vortan /usr/share/xscreensaver/config/vortan.xml
   /usr/share/man/man6/vortan.6x.gz /usr/share/applications/vortan.desktop
-  /usr/share/doc/vortan/copyright /usr/share/doc/vortan/changelog.gz /usr/share/icons/hicolor/scalable/apps/vortan.svg)
+  /usr/share/doc/vortan/copyright /usr/share/doc/vortan/changelog.gz /usr/share/icons/hicolor/scalable/apps/vortan.svg
+  /etc/xdg/autostart/vortan-idle.desktop)
 for size in 32 48 128 256; do installed+=("/usr/share/icons/hicolor/${size}x$size/apps/vortan.png"); done
-remove_package() { $sudo dpkg -r vortan >>"$WORK/dpkg.log" 2>&1; }
+# Purged: the autostart entry in /etc is a conffile, which a plain removal keeps.
+remove_package() { $sudo dpkg -P vortan >>"$WORK/dpkg.log" 2>&1; }
 trap 'remove_package; cleanup' EXIT
 $sudo dpkg -i "$deb" >"$WORK/dpkg.log" 2>&1 || fail "the package does not install: $(tail -5 "$WORK/dpkg.log")"
 for file in "${installed[@]}"; do [ -e "$file" ] || fail "$file is not installed"; done
 [ "$(readlink -f /usr/libexec/xscreensaver/vortan)" = /usr/bin/vortan ] || fail "the XScreenSaver link does not lead to the program"
 [ "$(/usr/libexec/xscreensaver/vortan --version)" = "vortan 1.1.0" ] || fail "the installed program does not answer --version"
-pass "installed: program, link, settings panel, manual page, menu entry, icons, copyright, changelog"
+grep -qx "Hidden=true" /etc/xdg/autostart/vortan-idle.desktop || fail "the idle start's autostart entry is not off"
+pass "installed: program, link, settings panel, manual page, menu entry, icons, copyright, changelog, autostart entry (off)"
 
 start_display 640 480
 home="$WORK/home"
