@@ -30,6 +30,19 @@ install(CODE "
   endif()
   configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/data/vortan-screensaver.desktop.in\" \"${saver_entry}\" @ONLY)")
 install(FILES ${saver_entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The idle start's autostart entry, off until a user turns it on: in /etc/xdg/autostart beside
+# /usr (and in the package), in the prefix's own etc/xdg/autostart elsewhere.
+install(CODE "set(vortan_idle_entry \"${CMAKE_SOURCE_DIR}/data/vortan-idle.desktop\")")
+install(CODE [[
+  set(autostart "${CMAKE_INSTALL_PREFIX}/etc/xdg/autostart")
+  if(CMAKE_INSTALL_PREFIX MATCHES "/usr/?$")
+    get_filename_component(autostart "${CMAKE_INSTALL_PREFIX}/../etc/xdg/autostart" ABSOLUTE)
+  endif()
+  file(INSTALL "${vortan_idle_entry}" DESTINATION "${autostart}")
+]])
+# A file in /etc is the administrator's: dpkg keeps their changes.
+file(WRITE ${staged}/conffiles "/etc/xdg/autostart/vortan-idle.desktop\n")
+list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${staged}/conffiles)
 
 # The manual page and the changelog go compressed, without a time stamp, as Debian has them.
 set(compressed)

@@ -6,6 +6,8 @@ pkg_get_variable(WAYLAND_PROTOCOLS_DIR wayland-protocols pkgdatadir)
 if(NOT WAYLAND_PROTOCOLS_DIR)
   message(FATAL_ERROR "wayland-protocols is missing (xdg-shell, viewporter)")
 endif()
+# KDE's idle protocol, which compositors older than ext-idle-notify-v1 offer (sway 1.7).
+find_package(PlasmaWaylandProtocols REQUIRED)
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
 # KWin's screenshot service is asked on the session bus with GIO.
 pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-unix-2.0)
@@ -33,7 +35,9 @@ vortan_wayland_glue(wayland_glue
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/wayland/protocols/wlr-layer-shell-unstable-v1.xml
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/wayland/protocols/wlr-screencopy-unstable-v1.xml
   ${WAYLAND_PROTOCOLS_DIR}/stable/xdg-shell/xdg-shell.xml
-  ${WAYLAND_PROTOCOLS_DIR}/stable/viewporter/viewporter.xml)
+  ${WAYLAND_PROTOCOLS_DIR}/stable/viewporter/viewporter.xml
+  ${WAYLAND_PROTOCOLS_DIR}/staging/ext-idle-notify/ext-idle-notify-v1.xml
+  ${PLASMA_WAYLAND_PROTOCOLS_DIR}/idle.xml)
 
 file(GLOB wayland_display CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/wayland/display/*.cpp)
 add_library(vortan_platform_wayland STATIC ${wayland_display} ${wayland_glue})

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
+#include "idle_start.h"
 #include "platform/codepage.h"
 #include "platform/common/settings_overrides.h"
 #include "platform/numbers.h"
@@ -142,6 +143,9 @@ class Reader {
       } else if (Takes_Value(argument, "backend", value)) {
         if (value == "x11" || value == "wayland") run_.backend = value;
         else Warn("--backend wants x11 or wayland, not \"" + value + "\": the session decides");
+      } else if (Takes_Value(argument, "idle", value)) {
+        if (std::optional<unsigned> seconds = idle_start::Read_Seconds(value)) run_.idle_seconds = seconds;
+        else Refuse(idle_start::Seconds_Error(value));
       } else if (Is_Switch(argument, "random")) run_.random = true;
       else if (Is_Switch(argument, "sequential")) run_.random = false;
       else if (Is_Switch(argument, "fit")) run_.fit = true;
@@ -274,6 +278,11 @@ std::string Help_Text() {
          "                  switch the variable VORTAN_BACKEND decides, else a reachable\n"
          "                  Wayland session (WAYLAND_DISPLAY) gets the Wayland saver\n"
          "                  (hack mode is always X11)\n"
+         "\n"
+         "Starting the saver where no screen-saver host does (GNOME, KDE, sway, plain X11):\n"
+         "  --idle SECONDS  watch the session: start the saver after SECONDS (1 to 86400)\n"
+         "                  without input, and again after each return; ends with the\n"
+         "                  session, and once per session (a second one ends at once)\n"
          "\n"
          "  -h, --help      show this text and end\n"
          "  --version       show the version and end\n"

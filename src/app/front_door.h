@@ -20,6 +20,7 @@ struct Run_Choices {
   std::optional<bool> fit;            // fitted to the screen, or (false) at its own size
   bool no_music = false;
   std::optional<std::string> backend;  // --backend: "x11" or "wayland" for the saver
+  std::optional<unsigned> idle_seconds;  // --idle: watch for idleness and start the saver
   std::vector<std::string> passed_on;  // the other arguments, in their order
   std::vector<std::string> role;       // of those, the ones the roles read: no toolkit switch
   bool toolkit_switches = false;       // passed_on holds some of the toolkit's own (-display ...)

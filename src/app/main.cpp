@@ -8,6 +8,7 @@
 #include <vector>
 #include "backend_choice.h"
 #include "front_door.h"
+#include "idle_watcher.h"
 #include "settings_folder.h"
 #include "platform/linux/display/backend.h"
 #include "platform/linux/display/display_check.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   if (reading.outcome != front_door::Reading::Run) return Answer_Without_Running(reading);
   for (const std::string& warning : reading.warnings) std::fprintf(stderr, "vortan: %s\n", warning.c_str());
   linux_display::Take_Toolkit_Switches(reading.run.passed_on);
+  if (reading.run.idle_seconds) return idle_start::Run_Watcher(reading.run);
   if (!reading.run.no_music && !linux_display::music_share::This_Copy_Plays(reading.run.start))
     reading.run.no_music = true;
   const front_door::Run_Choices& run = reading.run;

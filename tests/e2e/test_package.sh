@@ -77,7 +77,8 @@ inside_private_system() {
   make_private_system
   installed=(/usr/bin/vortan /usr/libexec/xscreensaver/vortan /usr/share/xscreensaver/config/vortan.xml
     /usr/share/man/man6/vortan.6x.gz /usr/share/applications/vortan.desktop
-    /usr/share/applications/vortan-screensaver.desktop /usr/share/doc/vortan/copyright /usr/share/doc/vortan/changelog.gz /usr/share/icons/hicolor/scalable/apps/vortan.svg)
+    /usr/share/applications/vortan-screensaver.desktop /usr/share/doc/vortan/copyright /usr/share/doc/vortan/changelog.gz /usr/share/icons/hicolor/scalable/apps/vortan.svg
+    /etc/xdg/autostart/vortan-idle.desktop)
   for size in 32 48 128 256; do installed+=("/usr/share/icons/hicolor/${size}x$size/apps/vortan.png"); done
   # The machine's own dpkg may be half-way through another install, which shows through the
   # overlay: its journal is empty again once that is done.
@@ -89,7 +90,8 @@ inside_private_system() {
   version=$(dpkg-deb -f "$deb" Version)
   [ "$(/usr/libexec/xscreensaver/vortan --version)" = "vortan $version" ] ||
     fail "the installed program's --version is not the package's $version: $(/usr/libexec/xscreensaver/vortan --version)"
-  pass "installed: program, link, settings panel, manual page, menu entry, icons, copyright, changelog"
+  grep -qx "Hidden=true" /etc/xdg/autostart/vortan-idle.desktop || fail "the idle start's autostart entry is not off"
+  pass "installed: program, link, settings panel, manual page, menu entry, icons, copyright, changelog, autostart entry (off)"
   # KWin grants its screenshot service by the entry's Exec=, which must be the installed
   # program's own path (the package's prefix, not the build's).
   entry=/usr/share/applications/vortan-screensaver.desktop
@@ -138,7 +140,8 @@ inside_private_system() {
   press_key_until_ended q 3 process_gone "$saver" >/dev/null
   pass "the saver reads the user's settings file"
 
-  dpkg -r vortan >>"$WORK/dpkg.log" 2>&1 || fail "the package does not remove: $(tail -5 "$WORK/dpkg.log")"
+  # Purged: the autostart entry in /etc is a conffile, which a plain removal keeps.
+  dpkg -P vortan >>"$WORK/dpkg.log" 2>&1 || fail "the package does not remove: $(tail -5 "$WORK/dpkg.log")"
   for file in "${installed[@]}"; do [ ! -e "$file" ] && [ ! -L "$file" ] || fail "$file is left after removal"; done
   [ -s "$ini" ] || fail "removing the package took the user's settings"
   pass "removed cleanly; the user's settings stay"

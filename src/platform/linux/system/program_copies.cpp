@@ -3,7 +3,9 @@
 #include "program_copies.h"
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,7 +19,10 @@ std::string Program_File() {
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return {};
   path[length] = '\0';
-  return path;
+  // Replaced by an upgrade while it runs: the system marks the name, which holds the new program.
+  std::string file = path, deleted = " (deleted)";
+  if (file.ends_with(deleted) && access(path, F_OK) != 0) file.resize(file.size() - deleted.size());
+  return file;
 }
 
 namespace {
@@ -50,6 +55,13 @@ pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* 
     _exit(127);
   }
   return child;
+}
+
+int Wait_For_Program_Copy(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
 void Start_Again() {

@@ -12,6 +12,9 @@ namespace platform::linux_system {
 pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* variable = nullptr,
                          const std::string& value = {});
 
+// Waits for the end of a child started so: its exit status, or 128 + the signal that ended it.
+int Wait_For_Program_Copy(pid_t child);
+
 // Replaces this process with a fresh start of the program on the command line it was
 // started with; ends the process if that fails.
 [[noreturn]] void Start_Again();

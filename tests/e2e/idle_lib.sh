@@ -1,0 +1,44 @@
+# Shared steps of the idle start's tests: the watcher ("--idle") started as a user's session
+# starts it, its saver (the watcher's child) waited for, and the end of both. Sourced after
+# lib.sh.
+
+# The watcher's runtime folder: the user's own, closed to others, where its lock lives.
+use_runtime_folder() {
+  mkdir -p "$WORK/runtime" && chmod 700 "$WORK/runtime"
+  export XDG_RUNTIME_DIR="$WORK/runtime"
+}
+
+# The saver the watcher started (its child), waited for up to $1 seconds; its pid in SAVER.
+wait_for_saver() {
+  local limit=${1:-15}
+  SAVER=""
+  for _ in $(seq $((limit * 20))); do
+    SAVER=$(pgrep -P "$WATCHER" -x vortan | head -1)
+    [ -n "$SAVER" ] && return 0
+    [ -s "$WORK/status" ] && fail "the watcher ended (status $(cat "$WORK/status")): $(tail -3 "$WORK/out.log")"
+    sleep 0.05
+  done
+  fail "the watcher started no saver within $limit s: $(tail -3 "$WORK/out.log")"
+}
+
+# Waits up to $2 seconds for the process $1 to end.
+wait_gone() {
+  for _ in $(seq $(($2 * 20))); do
+    process_gone "$1" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The watcher, its saver and anything else of theirs are gone.
+expect_nothing_left() {
+  local left
+  left=$(pgrep -f "^$VORTAN" || true)
+  [ -z "$left" ] || fail "left behind: $(ps -o pid,args -p "$(tr '\n' , <<<"$left" | sed 's/,$//')")"
+}
+
+# Starts the watcher with the arguments given; its pid lands in WATCHER.
+start_watcher() {
+  start_vortan "$@"
+  WATCHER=$(program_pid) || fail "the watcher did not start"
+}

@@ -1,0 +1,78 @@
+// The session lock: one holder at a time, the holder named to the next, and no lock in a
+// place another user could reach or swap.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include "platform/linux/system/session_lock.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using platform::linux_system::Session_Lock;
+using platform::linux_system::Take_Session_Lock;
+using vortan::testing::Temp_Folder;
+
+// XDG_RUNTIME_DIR set to `folder` for the test's time.
+class Runtime_Folder {
+ public:
+  explicit Runtime_Folder(const std::string& folder) {
+    if (const char* value = std::getenv("XDG_RUNTIME_DIR")) saved_ = value, had_ = true;
+    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  }
+  ~Runtime_Folder() {
+    if (had_) setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
+  }
+
+ private:
+  std::string saved_;
+  bool had_ = false;
+};
+
+TEST(SessionLock, OneHolderNamedToTheNext) {
+  Temp_Folder temp;
+  std::string runtime = temp.Folder("runtime");
+  chmod(runtime.c_str(), 0700);
+  Runtime_Folder variable(runtime);
+  Session_Lock first = Take_Session_Lock("vortan-idle-wayland-1");
+  ASSERT_EQ(first.outcome, Session_Lock::Taken) << first.error;
+  // A lock is the open file's: a second opening, even in this process, finds it held.
+  Session_Lock second = Take_Session_Lock("vortan-idle-wayland-1");
+  EXPECT_EQ(second.outcome, Session_Lock::Held_Elsewhere);
+  EXPECT_EQ(second.holder, getpid());
+  EXPECT_EQ(Take_Session_Lock("vortan-idle-wayland-2").outcome, Session_Lock::Taken) << "another session";
+  // A display named by a path stays one file in the folder.
+  EXPECT_EQ(Take_Session_Lock("vortan-idle-/run/x/../wayland-0").outcome, Session_Lock::Taken);
+  EXPECT_TRUE(std::filesystem::exists(runtime + "/vortan-idle-_run_x_.._wayland-0.lock"));
+}
+
+TEST(SessionLock, NoLockWhereOthersReach) {
+  Temp_Folder temp;
+  const struct {
+    const char* name;
+    mode_t folder_mode;
+    bool link;  // the lock's name is a link to a file elsewhere
+  } cases[] = {
+      {"a folder others may enter", 0755, false},
+      {"a folder others may write", 0733, false},
+      {"a link in place of the lock", 0700, true},
+  };
+  for (const auto& c : cases) {
+    std::string runtime = temp.Folder(std::string("runtime-") + std::to_string(&c - cases));
+    chmod(runtime.c_str(), c.folder_mode);
+    std::string elsewhere = temp.Write(std::string("elsewhere-") + std::to_string(&c - cases), "keep");
+    if (c.link) {
+      ASSERT_EQ(symlink(elsewhere.c_str(), (runtime + "/vortan-idle.lock").c_str()), 0);
+    }
+    Runtime_Folder variable(runtime);
+    Session_Lock lock = Take_Session_Lock("vortan-idle");
+    EXPECT_EQ(lock.outcome, Session_Lock::Failed) << c.name;
+    EXPECT_NE(lock.error, "") << c.name;
+    EXPECT_EQ(temp.Read(std::string("elsewhere-") + std::to_string(&c - cases)), "keep") << c.name;
+  }
+}
+
+}  // namespace
