@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <string>
 #include <vector>
+#include "platform/linux/system/lock_folder.h"
 #include "platform/linux/system/music_lock.h"
 #include "support/temp_folder.h"
 
@@ -56,7 +57,7 @@ TEST(MusicLock, TheFolderIsOneNoOtherUserCanPlantIn) {
   };
   for (const Case& c : cases) {
     std::string problem;
-    EXPECT_EQ(lock::Lock_Folder(c.runtime, shared, problem), c.chosen) << (c.runtime ? c.runtime : "unset");
+    EXPECT_EQ(platform::linux_system::Lock_Folder(c.runtime, shared, problem), c.chosen) << (c.runtime ? c.runtime : "unset");
   }
   struct stat info;
   ASSERT_EQ(lstat(own.c_str(), &info), 0);
@@ -72,12 +73,12 @@ TEST(MusicLock, AFolderPlantedInTheSharedPlaceIsRefused) {
   if (geteuid() == 0) {
     ASSERT_EQ(mkdir(own.c_str(), 0777), 0);
     ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
-    EXPECT_EQ(lock::Lock_Folder(nullptr, shared, problem), "");
+    EXPECT_EQ(platform::linux_system::Lock_Folder(nullptr, shared, problem), "");
     EXPECT_NE(problem.find("another user"), std::string::npos) << problem;
     rmdir(own.c_str());
   }
   ASSERT_EQ(symlink(place.Path().c_str(), own.c_str()), 0);
-  EXPECT_EQ(lock::Lock_Folder(nullptr, shared, problem), "");
+  EXPECT_EQ(platform::linux_system::Lock_Folder(nullptr, shared, problem), "");
   EXPECT_NE(problem.find("not a folder"), std::string::npos) << problem;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include "display_check.h"
 #include "monitors.h"
+#include "platform/linux/system/lock_folder.h"
 #include "platform/linux/system/music_lock.h"
 
 namespace platform::linux_display::music_share {
@@ -69,17 +70,12 @@ std::string Display_Name() {
 }
 
 // The folder that a user's lock falls back on without a runtime folder of the user's own.
-std::string Shared_Temporary_Folder() {
-  const char* variable = std::getenv("TMPDIR");
-  return variable && variable[0] == '/' ? variable : "/tmp";
-}
-
 // The lock is held until the saver ends. Without a place of the user's own for it there is
 // no sharing the music: this copy plays, and says why.
 bool Take_Music_Lock() {
   namespace lock = linux_system::music_lock;
   std::string problem;
-  std::string folder = lock::Lock_Folder(std::getenv("XDG_RUNTIME_DIR"), Shared_Temporary_Folder(), problem);
+  std::string folder = linux_system::Users_Lock_Folder(problem);
   if (!folder.empty()) {
     std::string path = folder + "/vortan-music-" + std::to_string(geteuid()) + "-" + Display_Name() + ".lock";
     lock::Answer answer = lock::Take(path, problem);

@@ -26,17 +26,6 @@ Held& State() {
   return held;
 }
 
-// A folder only this user can change: its own, not a link, writable for no one else.
-bool Private_Folder(const std::string& folder, std::string& problem) {
-  struct stat info;
-  if (lstat(folder.c_str(), &info) != 0) problem = folder + ": " + std::strerror(errno);
-  else if (!S_ISDIR(info.st_mode)) problem = folder + " is not a folder";
-  else if (info.st_uid != geteuid()) problem = folder + " belongs to another user";
-  else if (info.st_mode & (S_IWGRP | S_IWOTH)) problem = folder + " is writable for other users";
-  else return true;
-  return false;
-}
-
 bool Same_File(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 // One attempt: opened, the lock tried, and the path checked to be still this file (a player
@@ -65,16 +54,6 @@ Step Try_Once(const std::string& path, int& file, std::string& problem) {
 }
 
 }  // namespace
-
-std::string Lock_Folder(const char* runtime, const std::string& shared, std::string& problem) {
-  if (runtime && *runtime && Private_Folder(runtime, problem)) return runtime;
-  std::string own = shared + "/vortan-" + std::to_string(geteuid());
-  if (mkdir(own.c_str(), 0700) != 0 && errno != EEXIST) {
-    problem = own + ": " + std::strerror(errno);
-    return "";
-  }
-  return Private_Folder(own, problem) ? own : "";
-}
 
 // A copy that a daemon's cycle ends is still letting its music go when the next one starts:
 // the newcomer waits half a second for it.

@@ -1,14 +1,9 @@
 // The lock by which one of the saver's copies on a display plays the music: a file held
-// locked by its player, in a folder where no other user can make or change an entry.
+// locked by its player, in the user's lock folder (lock_folder.h).
 #pragma once
 #include <string>
 
 namespace platform::linux_system::music_lock {
-
-// The folder for the lock: `runtime` (XDG_RUNTIME_DIR) when it names a folder of the user's
-// own that no one else may write in (its owner checked, no link followed), else
-// `shared`/vortan-UID, made so when missing. "" when neither is one; `problem` then says why.
-std::string Lock_Folder(const char* runtime, const std::string& shared, std::string& problem);
 
 enum class Answer { Held, Busy, Unusable };
 

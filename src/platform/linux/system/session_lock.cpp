@@ -1,6 +1,7 @@
 // The session lock: flock on a file of the user's own, which the system releases when the
 // process ends however it ends; the file keeps the holder's pid for the message of the next.
 #include "session_lock.h"
+#include "lock_folder.h"
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,22 +20,6 @@ std::string Safe_Name(std::string name) {
   return name;
 }
 
-// A folder that only this user can reach: not a link, owned by the user, no access for others.
-bool Own_Closed_Folder(const std::string& folder) {
-  struct stat info;
-  return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
-         (info.st_mode & 077) == 0;
-}
-
-std::string Lock_Folder(std::string& error) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string folder = runtime && *runtime ? runtime : "/tmp/vortan-" + std::to_string(getuid());
-  if (!runtime || !*runtime) mkdir(folder.c_str(), 0700);
-  if (Own_Closed_Folder(folder)) return folder;
-  error = folder + " is not a folder of this user's own, closed to others";
-  return {};
-}
-
 pid_t Holder(int fd) {
   char text[16] = {};
   if (pread(fd, text, sizeof text - 1, 0) <= 0) return 0;
@@ -45,7 +30,7 @@ pid_t Holder(int fd) {
 
 Session_Lock Take_Session_Lock(const std::string& name) {
   Session_Lock lock;
-  std::string folder = Lock_Folder(lock.error);
+  std::string folder = Users_Lock_Folder(lock.error);
   if (folder.empty()) return lock;
   std::string path = folder + "/" + Safe_Name(name) + ".lock";
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
