@@ -270,3 +270,19 @@ wait_for_pixels() {
   done
   echo "$count"
 }
+
+# A music CD for the CD tests: a disc image of three one-second tones (a .cue and its .bin),
+# whose .cue file's path is printed.
+make_tone_disc() {
+  local disc="$WORK/disc" n
+  mkdir -p "$disc"
+  for n in 1 2 3; do
+    sox -q -n -r 44100 -c 2 -b 16 -e signed -t raw "$disc/$n.raw" synth 1 square $((n * 220)) vol 0.$n
+  done
+  cat "$disc/1.raw" "$disc/2.raw" "$disc/3.raw" >"$disc/tones.bin"
+  printf 'FILE "tones.bin" BINARY\n' >"$disc/tones.cue"
+  for n in 1 2 3; do
+    printf '  TRACK 0%d AUDIO\n    INDEX 01 00:0%d:00\n' $n $((n - 1)) >>"$disc/tones.cue"
+  done
+  echo "$disc/tones.cue"
+}

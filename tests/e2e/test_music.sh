@@ -44,18 +44,9 @@ pass "the WAV loops while the saver runs (peak $max, $length s) and the saver en
 
 # A music CD: a disc image of three one-second tones, named by the layer's variable. The
 # right arrow changes the track and keeps the saver running; another key ends it.
-disc="$WORK/disc"
-mkdir -p "$disc"
-for n in 1 2 3; do
-  sox -q -n -r 44100 -c 2 -b 16 -e signed -t raw "$disc/$n.raw" synth 1 square $((n * 220)) vol 0.$n
-done
-cat "$disc/1.raw" "$disc/2.raw" "$disc/3.raw" >"$disc/tones.bin"
-printf 'FILE "tones.bin" BINARY\n' >"$disc/tones.cue"
-for n in 1 2 3; do
-  printf '  TRACK 0%d AUDIO\n    INDEX 01 00:0%d:00\n' $n $((n - 1)) >>"$disc/tones.cue"
-done
+disc=$(make_tone_disc)
 write_settings "BGM区分= 1" "BGMﾘﾋﾟｰﾄ= 0"
-export VORTAN_CD_DEVICE="$disc/tones.cue"
+export VORTAN_CD_DEVICE="$disc"
 rm -f "$WORK/out.raw"
 run_saver_quietly 0.6 "with the CD" Right
 read -r max length < <(heard "$WORK/out.raw")

@@ -93,18 +93,9 @@ pass "a seat that appears while it runs is followed"
 
 # With a CD playing the left and right arrows change the track; the other keys end it.
 use_private_copy
-disc="$WORK/disc"
-mkdir -p "$disc"
-for n in 1 2 3; do
-  sox -q -n -r 44100 -c 2 -b 16 -e signed -t raw "$disc/$n.raw" synth 1 square $((n * 220)) vol 0.$n
-done
-cat "$disc/1.raw" "$disc/2.raw" "$disc/3.raw" >"$disc/tones.bin"
-printf 'FILE "tones.bin" BINARY\n' >"$disc/tones.cue"
-for n in 1 2 3; do
-  printf '  TRACK 0%d AUDIO\n    INDEX 01 00:0%d:00\n' $n $((n - 1)) >>"$disc/tones.cue"
-done
+disc=$(make_tone_disc)
 write_settings "BGM区分= 1" "BGMﾘﾋﾟｰﾄ= 0"
-export VORTAN_CD_DEVICE="$disc/tones.cue" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
+export VORTAN_CD_DEVICE="$disc" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/out.raw"
 start_saver
 devices_do desk key Right
 devices_do desk key Left
