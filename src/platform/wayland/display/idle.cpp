@@ -102,7 +102,7 @@ Idle_Opening Open_Idle_Source(unsigned seconds) {
   if (!(name && *name) && !std::getenv("WAYLAND_SOCKET")) return {};
   wl_display* display = wl_display_connect(nullptr);
   if (!display)
-    return {nullptr, std::string("no Wayland compositor answers on ") + (name && *name ? name : "WAYLAND_SOCKET")};
+    return {nullptr, std::string("no Wayland compositor answers at the socket ") + (name && *name ? name : "WAYLAND_SOCKET")};
   auto source = std::make_unique<Idle_Notifications>(display);
   std::string why_not = source->Open(seconds);
   if (!why_not.empty()) return {nullptr, why_not};
