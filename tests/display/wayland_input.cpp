@@ -175,7 +175,10 @@ bool Make_Devices(wl_display* display, const Globals& globals, wl_seat* seat, Ha
 int main(int argc, char** argv) {
   std::string wanted = argc > 1 ? argv[1] : "";
   wl_display* display = wl_display_connect(nullptr);
-  if (!display) return 1;
+  if (!display) {
+    std::fprintf(stderr, "vortan_wayland_input: no Wayland compositor\n");
+    return 1;
+  }
   Globals globals;
   wl_registry_add_listener(wl_display_get_registry(display), &registry_listener, &globals);
   wl_display_roundtrip(display);
@@ -185,7 +188,8 @@ int main(int argc, char** argv) {
     if (!seat && (wanted.empty() || named->name == wanted)) seat = named->seat;
   Handles handles;
   if (!Make_Devices(display, globals, seat, handles)) {
-    std::fprintf(stderr, "vortan_wayland_input: no seat %s or no virtual keyboard and pointer\n", wanted.c_str());
+    std::fprintf(stderr, "vortan_wayland_input: no seat %s with a virtual keyboard and pointer, nor KWin's fake input"
+                 " (org_kde_kwin_fake_input v4)\n", wanted.c_str());
     return 1;
   }
   std::cout << "ready" << std::endl;

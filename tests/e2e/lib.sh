@@ -12,14 +12,33 @@ VORTAN="$(readlink -f "${1:?usage: test_x.sh path/to/vortan}")"
 IM_CONVERT=/usr/bin/convert   # ImageMagick's own, whatever else is on PATH
 WORK="$(mktemp -d)"
 PIDS=()
+# Process groups ended whole at the end: a program with all it started (a compositor and its bus).
+PROCESS_GROUPS=()
 
 cleanup() {
-  local i
+  local i group
   for ((i = ${#PIDS[@]} - 1; i >= 0; i--)); do kill "${PIDS[i]}" 2>/dev/null; done
+  for group in "${PROCESS_GROUPS[@]}"; do end_process_group "$group"; done
   wait 2>/dev/null
   [ -n "${KEEP_E2E:-}" ] && echo "kept $WORK" || rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+# Ends every process of the group $1 and waits until none is left: KWin still ending when its
+# files are removed hangs, and would stay. One still there after about 5 s is killed.
+end_process_group() {
+  local kept=() group
+  for group in "${PROCESS_GROUPS[@]}"; do [ "$group" = "$1" ] || kept+=("$group"); done
+  PROCESS_GROUPS=("${kept[@]}")  # ended, its number may come again for someone else's
+  kill -- "-$1" 2>/dev/null || return 0
+  wait "$1" 2>/dev/null  # its leader, when this script started it
+  for _ in $(seq 100); do group_alive "$1" || return 0; sleep 0.05; done
+  kill -KILL -- "-$1" 2>/dev/null
+  return 0
+}
+# Whether a process of the group $1 still runs (an ended one the machine's init has not yet
+# collected does not count).
+group_alive() { pgrep -g "$1" -r R,S,D,T,t >/dev/null; }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }

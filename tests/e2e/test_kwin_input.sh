@@ -4,14 +4,16 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
-start_kwin_for_test_devices 1024x576
+make_kde_session
+start_kwin 1 1024x576
 start_test_devices desk
 
-# Starts "/s" and waits until the saver's surface has the keyboard (the compositor's events
-# are written down: KWin offers no screen copy to look at the output with).
+# Starts "/s" in the session, as its user, and waits until the saver's surface has the keyboard
+# (the compositor's events are written down: KWin offers no wlroots screen copy to look at the
+# output with).
 start_saver() {
   rm -f "$WORK/status"
-  ( WAYLAND_DEBUG=1 "$VORTAN" /s >"$WORK/out.log" 2>&1; echo $? >"$WORK/status" ) &
+  ( as_kde env WAYLAND_DEBUG=1 "$VORTAN" /s >"$WORK/out.log" 2>&1; echo $? >"$WORK/status" ) &
   VORTAN_RUNNER=$!
   PIDS+=($VORTAN_RUNNER)
   for _ in $(seq 100); do grep -q 'wl_keyboard@[0-9]*\.enter(' "$WORK/out.log" && return 0; sleep 0.05; done

@@ -7,7 +7,6 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
 build=$(cd "$(dirname "$VORTAN")" && pwd)
-KWIN_SHOOTER="$build/vortan_kwin_screenshot" KWIN_INPUT="$build/vortan_kwin_input"
 use_private_copy
 write_settings
 mkdir -p "$WORK/stranger" && cp "$VORTAN" "$WORK/stranger/vortan" && cp "$(dirname "$VORTAN")/Vortan.ini" "$WORK/stranger/"
@@ -15,8 +14,6 @@ chmod -R a+rX "$WORK/program" "$WORK/stranger"
 
 make_kde_session
 kde_grant vortan-saver "$VORTAN /s" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
-kde_grant vortan-tests-screenshot "$KWIN_SHOOTER" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
-kde_grant vortan-tests-input "$KWIN_INPUT" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
 start_kwin 2 1280x720
 
 # A wallpaper of its own on each output, through the layer shell's background.
@@ -37,7 +34,7 @@ wait_for_kde_wallpaper() {
   return 1
 }
 for i in 0 1; do wait_for_kde_wallpaper Virtual-$i "$WORK/wall-$i.png" || fail "Virtual-$i shows no wallpaper"; done
-start_kde_input
+start_test_devices desk
 
 # The saver as nobody, the command "$@" /s; its stderr in out.log, its status in status.
 start_kde_saver() {
@@ -69,7 +66,7 @@ while IFS='|' read -r name input <&3; do
   for pid in "${opening[@]}"; do wait "$pid" || exit 1; done
   for i in 0 1; do expect_storm_churns "kde-$name-$i" 1280 720 kwin_shot Virtual-$i; done
   [ ! -s "$WORK/out.log" ] || fail "the granted saver complained: $(cat "$WORK/out.log")"
-  kde_input "$input" || fail "the fake input device is gone"
+  devices_do desk "$input"
   ends_and_leaves_nothing "$name"
   pass "$name ends the saver over both desktops, and nothing is left"
 done 3<<CASES
@@ -126,7 +123,7 @@ while IFS='|' read -r name program bus colour why <&3; do
     *) line="vortan: KWin's screenshot service gave no picture of Virtual-0 ($why): the saver starts on black in place of the desktop" ;;
   esac
   [ "$(cat "$WORK/out.log")" = "$line" ] || fail "$name: stderr is not \"$line\": $(cat "$WORK/out.log")"
-  kde_input key 1 || fail "the fake input device is gone"
+  devices_do desk key 1
   ends_and_leaves_nothing "a key ($name)"
   [ "$bus" = kwin ] || [ "$bus" = none ] || stop_stand_in
   pass "$name: the saver starts on rgb($colour)${why:+, says why in one line,} and a key ends it"

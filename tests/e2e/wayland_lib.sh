@@ -1,5 +1,6 @@
 # Shared steps of the Wayland tests: a headless sway of our own (run as nobody: sway refuses
-# to run as root) with a wallpaper worth capturing, screenshots with grim, keys with wtype.
+# to run as root) with a wallpaper worth capturing, screenshots with grim, keys with wtype; a
+# headless KWin session; a keyboard and a pointer made before the program starts.
 # Sourced after lib.sh.
 
 # Starts sway with HEADLESS-1 at $1 (WxH) over the wallpaper $2, lines $3 added to its
@@ -194,8 +195,10 @@ pixels_unlike() {
 # The home, XDG folders and KWin copy of a headless KDE session of our own, run as nobody
 # (KWin's restricted services read their callers' /proc/PID/exe, which only the same uid may).
 # The packaged kwin_wayland carries a file capability that an unprivileged start refuses: a
-# copy without it runs. Then `kde_grant` the programs their services, then `start_kwin`.
-# Everything that talks to it goes through `as_kde`.
+# copy without it, of the same name (KWin's platform plugin looks for it), runs. The tests'
+# screenshot and input clients are granted their services here; `kde_grant` other programs
+# theirs, then `start_kwin`. Everything that talks to it goes through `as_kde`, the
+# test devices too.
 make_kde_session() {
   chmod 711 "$WORK"
   KDE="$WORK/kde"
@@ -204,32 +207,37 @@ make_kde_session() {
   cp /usr/bin/kwin_wayland "$KDE/kwin_wayland"
   [ -z "$(getcap "$KDE/kwin_wayland" 2>/dev/null)" ] || fail "the copy of kwin_wayland kept its capability"
   chown -R 65534:65534 "$KDE"
+  kde_grant vortan-tests-screenshot "$KWIN_SHOOTER" X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2
+  kde_grant vortan-tests-input "$(readlink -f "$TEST_INPUT_CLIENT")" X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+  DEVICES_RUN_AS=kde_exec
 }
+# The tests' screenshot client, beside the program (kept while the program is a private copy).
+KWIN_SHOOTER="$(dirname "$VORTAN")/vortan_kwin_screenshot"
 
 # KWin with $1 outputs of $2 (WxH), Virtual-0, Virtual-1, ... side by side, on a session bus of
-# its own; its service cache is built first, with the entries `kde_grant` wrote.
+# its own; its service cache is built first, with the entries `kde_grant` wrote. KWin, its bus
+# and all they start are a process group of their own, which `stop_kwin` (or the test's end)
+# ends whole, waiting until it is gone: dbus-run-session ended alone leaves KWin and the bus
+# running, and a KWin still ending when the test's files are removed hangs.
 start_kwin() {
   local count=$1 size=$2
-  kde_exec dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$KDE/xdg/bus-address"
+  rm -f "$KDE/xdg/bus-address"
+  kde_exec setsid dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$KDE/xdg/bus-address"
     kbuildsycoca5 --noincremental >"$KDE/xdg/sycoca.log" 2>&1
-    echo $$ >"$KDE/xdg/kwin.pid"
     exec "$KDE/kwin_wayland" --virtual --no-lockscreen --no-global-shortcuts --no-kactivities --socket kwin-1 \
       --output-count "$0" --width "${1%x*}" --height "${1#*x}"' "$count" "$size" >"$WORK/kwin.log" 2>&1 &
-  KWIN_RUNNER=$!
-  PIDS+=($KWIN_RUNNER)
+  # Started in the background, setsid leads no group yet: it makes the new one in place, its
+  # number this PID.
+  KWIN_GROUP=$!
+  PROCESS_GROUPS+=("$KWIN_GROUP")
   for _ in $(seq 300); do
     [ -S "$KDE/xdg/kwin-1" ] && [ -s "$KDE/xdg/bus-address" ] && kwin_shot Virtual-0 "$KDE/probe.ppm" 2>/dev/null && break
     sleep 0.05
   done
-  # KWin itself, the child of dbus-run-session, which ended would leave KWin running; ended,
-  # KWin takes its bus with it.
-  [ -s "$KDE/xdg/kwin.pid" ] && PIDS+=("$(cat "$KDE/xdg/kwin.pid")")
   kwin_shot Virtual-0 "$KDE/probe.ppm" || fail "KWin did not start: $(tail -3 "$WORK/kwin.log")"
 }
-stop_kwin() {
-  kill "$(cat "$KDE/xdg/kwin.pid")"
-  wait "$KWIN_RUNNER" 2>/dev/null || true  # dbus-run-session answers with KWin's end by the signal
-}
+# Ends KWin with its bus and waits until nothing of them is left.
+stop_kwin() { end_process_group "$KWIN_GROUP"; }
 
 # Runs "$@" as nobody in the KWin session (its bus, when $KDE/xdg/bus-address names one).
 # `kde_exec` becomes it: run it in the background (`kde_exec ... &`) and $! is the program's
@@ -260,77 +268,37 @@ kwin_shot() {
   as_kde "$KWIN_SHOOTER" "$1" "$shot" && mv "$shot" "$2"
 }
 
-# KWin's fake-input device, made now and kept until the test ends; `kde_input key 1`,
-# `kde_input move 5 5` send through it and wait until KWin has it.
-start_kde_input() {
-  coproc KDE_INPUT { kde_exec "$KWIN_INPUT" 2>"$WORK/kde-input.log"; }
-  PIDS+=($KDE_INPUT_PID)
-  local answer
-  read -r -t 30 answer <&"${KDE_INPUT[0]}"
-  [ "$answer" = ready ] || fail "no fake input device: $(cat "$WORK/kde-input.log")"
-}
-kde_input() {
-  local answer
-  echo "$*" >&"${KDE_INPUT[1]}"
-  read -r -t 30 answer <&"${KDE_INPUT[0]}"
-  [ "$answer" = done ]
-}
-
 # A keyboard and a pointer made now, before the program starts, and kept until the test ends,
 # as on every desktop: named $1 (the commands' handle), on the seat $2 (the first one without
-# it). Their client (vortan_wayland_input beside the program) reads its commands from a pipe.
+# it). Their client (vortan_wayland_input beside the program) reads its commands from a pipe;
+# it runs through $DEVICES_RUN_AS when a compositor wants its clients as its own user.
 start_test_devices() {
   local handle=$1 seat=${2:-}
   mkfifo "$WORK/devices-$handle.fifo"
   ${DEVICES_RUN_AS:-} "$TEST_INPUT_CLIENT" $seat <"$WORK/devices-$handle.fifo" >"$WORK/devices-$handle.log" 2>&1 &
-  PIDS+=($!)
-  local fd
+  local client=$! fd
+  PIDS+=("$client")
   exec {fd}>"$WORK/devices-$handle.fifo"
   DEVICES_FD[$handle]=$fd
-  for _ in $(seq 100); do grep -q '^ready' "$WORK/devices-$handle.log" && break; sleep 0.05; done
+  # Up to 30 s: a compositor busy drawing a storm on a loaded machine can be slow to answer.
+  for _ in $(seq 600); do
+    grep -q '^ready' "$WORK/devices-$handle.log" && break
+    kill -0 "$client" 2>/dev/null || break
+    sleep 0.05
+  done
   grep -q '^ready' "$WORK/devices-$handle.log" || fail "no test devices $handle: $(tail -2 "$WORK/devices-$handle.log")"
 }
 declare -A DEVICES_FD
 # Keeps the client's path while the program is a private copy elsewhere.
 TEST_INPUT_CLIENT="$(dirname "$VORTAN")/vortan_wayland_input"
 
-# Has the devices $1 do one command (key NAME, move DX DY, click); waits until the compositor
-# has taken it.
+# Has the devices $1 do one command (key NAME|CODE, move DX DY, click); waits (up to 30 s)
+# until the compositor has taken it.
 devices_do() {
   local handle=$1 log="$WORK/devices-$1.log" before
   shift
   before=$(grep -c '^done\|^bad' "$log")
   echo "$*" >&"${DEVICES_FD[$handle]}"
-  for _ in $(seq 100); do [ "$(grep -c '^done\|^bad' "$log")" -gt "$before" ] && break; sleep 0.02; done
+  for _ in $(seq 1500); do [ "$(grep -c '^done\|^bad' "$log")" -gt "$before" ] && break; sleep 0.02; done
   tail -1 "$log" | grep -q '^done' || fail "the test devices $handle did not take \"$*\": $(tail -1 "$log")"
-}
-
-# A KWin of its own on a virtual output of $1 (WxH), as nobody with a home and runtime folder
-# of its own in the work folder, on a session bus of its own. The tests' input client is
-# granted KWin's fake input by a .desktop file there naming it by its path, and runs as nobody
-# too (KWin reads the path of its clients' programs). KWin's file capability keeps an
-# unprivileged start from running it: a copy without it runs.
-start_kwin_for_test_devices() {
-  local home="$WORK/kwin-home"
-  chmod 711 "$WORK"
-  mkdir -p "$home/xdg" "$home/.local/share/applications" "$home/.cache" "$home/.config" "$WORK/kwin-bin"
-  chmod 700 "$home/xdg"
-  printf '[Desktop Entry]\nType=Application\nName=Vortan test input\nNoDisplay=true\nExec=%s\nX-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n' \
-    "$(readlink -f "$TEST_INPUT_CLIENT")" >"$home/.local/share/applications/vortan-test-input.desktop"
-  cp /usr/bin/kwin_wayland "$WORK/kwin-bin/kwin_wayland"  # its own name: KWin's platform plugin looks for it
-  chown -R 65534:65534 "$home"
-  export HOME="$home" XDG_RUNTIME_DIR="$home/xdg" XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache" \
-    XDG_CONFIG_HOME="$home/.config" WAYLAND_DISPLAY=kwin-1
-  unset DISPLAY QT_QPA_PLATFORM SWAYSOCK
-  DEVICES_RUN_AS="setpriv --reuid=65534 --regid=65534 --clear-groups"
-  # KWin's own process id is the one to end: dbus-run-session then ends its bus and itself
-  # (ended first, it would leave both behind).
-  $DEVICES_RUN_AS dbus-run-session -- bash -c 'kbuildsycoca5 >/dev/null 2>&1; echo $$ >"$3"; exec "$0" --virtual \
-    --no-lockscreen --no-global-shortcuts --no-kactivities --socket kwin-1 --width "$1" --height "$2"' \
-    "$WORK/kwin-bin/kwin_wayland" "${1%x*}" "${1#*x}" "$home/kwin.pid" >"$WORK/kwin.log" 2>&1 &
-  for _ in $(seq 200); do [ -s "$home/kwin.pid" ] && break; sleep 0.05; done
-  [ -s "$home/kwin.pid" ] || fail "KWin did not start: $(tail -3 "$WORK/kwin.log")"
-  PIDS+=("$(cat "$home/kwin.pid")")
-  for _ in $(seq 200); do [ -S "$home/xdg/kwin-1" ] && break; sleep 0.05; done
-  [ -S "$home/xdg/kwin-1" ] || fail "KWin did not start: $(tail -3 "$WORK/kwin.log")"
 }
