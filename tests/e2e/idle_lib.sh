@@ -42,3 +42,23 @@ start_watcher() {
   start_vortan "$@"
   WATCHER=$(program_pid) || fail "the watcher did not start"
 }
+
+# A playing video's idle inhibitor ($1: the test program that makes one), there before the
+# watcher; the watcher started with --idle 1 starts no saver while it plays, and names its
+# source $2; once the window closes, the saver comes (its pid in SAVER).
+expect_inhibited_then_saver() {
+  local inhibitor=$1 source=$2 line
+  coproc INHIBITOR { exec "$inhibitor"; }
+  PIDS+=($INHIBITOR_PID)
+  read -r -t 10 line <&"${INHIBITOR[0]}"
+  [ "${line:-}" = inhibiting ] || fail "no window with an idle inhibitor"
+  start_watcher --idle 1
+  # Four times the time asked, and more.
+  for _ in $(seq 40); do
+    [ -n "$(pgrep -P "$WATCHER" -x vortan)" ] && fail "the saver started while an idle inhibitor was in force"
+    sleep 0.1
+  done
+  grep -q "$source" "$WORK/out.log" || fail "the watcher did not take $source: $(cat "$WORK/out.log")"
+  kill "$INHIBITOR_PID"
+  wait_for_saver
+}

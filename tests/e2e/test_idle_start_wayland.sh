@@ -30,19 +30,7 @@ expect_storm() {
 }
 
 # A playing video's idle inhibitor, there before the watcher: no saver while it plays.
-coproc INHIBITOR { exec "$inhibitor"; }
-PIDS+=($INHIBITOR_PID)
-read -r -t 10 line <&"${INHIBITOR[0]}"
-[ "${line:-}" = inhibiting ] || fail "no window with an idle inhibitor"
-start_watcher --idle 1
-# Four times the time asked, and more.
-for _ in $(seq 40); do
-  [ -n "$(pgrep -P "$WATCHER" -x vortan)" ] && fail "the saver started while an idle inhibitor was in force"
-  sleep 0.1
-done
-grep -q "org_kde_kwin_idle" "$WORK/out.log" || fail "the watcher did not tell its source: $(cat "$WORK/out.log")"
-kill "$INHIBITOR_PID"
-wait_for_saver
+expect_inhibited_then_saver "$inhibitor" org_kde_kwin_idle
 expect_storm first
 pass "no saver while a window inhibited idleness; once it closed, the saver ($(head -1 "$WORK/out.log"))"
 
