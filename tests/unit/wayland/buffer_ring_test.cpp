@@ -67,6 +67,19 @@ void Start_With(Ring& ring, const std::vector<Pixel>& picture, bool adopted) {
 }
 
 // A fill, or a block moved (overlapping ones too, either way), in the ring and in `picture`.
+// The block `from` moved to the top left of `to` in the reference picture, both cut to the
+// smaller size, as a block move does (overlapping rows read before any is written); answers
+// `from` as cut.
+Rect Move_In_Picture(std::vector<Pixel>& picture, Rect from, const Rect& to) {
+  int w = std::min(from.Width(), to.Width()), h = std::min(from.Height(), to.Height());
+  from.right = from.left + w, from.bottom = from.top + h;
+  std::vector<Pixel> before = picture;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      picture[size_t((to.top + y) * W + to.left + x)] = before[size_t((from.top + y) * W + from.left + x)];
+  return from;
+}
+
 void Draw_One(Ring& ring, Memory_Buffer& drawing, std::vector<Pixel>& picture, std::mt19937& random, int fills) {
   Rect to = Random_Block(random);
   if (int(random() % 10) < fills) {
@@ -76,13 +89,7 @@ void Draw_One(Ring& ring, Memory_Buffer& drawing, std::vector<Pixel>& picture, s
     ring.Drawn(to);
     return;
   }
-  Rect from = Random_Block(random);
-  int w = std::min(from.Width(), to.Width()), h = std::min(from.Height(), to.Height());
-  from.right = from.left + w, from.bottom = from.top + h;
-  std::vector<Pixel> before = picture;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      picture[size_t((to.top + y) * W + to.left + x)] = before[size_t((from.top + y) * W + from.left + x)];
+  Rect from = Move_In_Picture(picture, Random_Block(random), to);
   ring.Move({from, to.left, to.top});
 }
 
@@ -178,14 +185,8 @@ TEST(WaylandBufferRing, WithoutFrameCallbacksTheWaitingWorkStaysBounded) {
       damage = Union(damage, to);
       continue;
     }
-    Rect from = Random_Block(random);
-    int w = std::min(from.Width(), to.Width()), h = std::min(from.Height(), to.Height());
-    from.right = from.left + w, from.bottom = from.top + h;
-    std::vector<Pixel> before = picture;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        picture[size_t((to.top + y) * W + to.left + x)] = before[size_t((from.top + y) * W + from.left + x)];
-    damage = Union(damage, {to.left, to.top, to.left + w, to.top + h});
+    Rect from = Move_In_Picture(picture, Random_Block(random), to);
+    damage = Union(damage, {to.left, to.top, to.left + from.Width(), to.top + from.Height()});
     if (pending.Keep({from, to.left, to.top})) {
       ASSERT_NE(ring.Drawing(), nullptr);
       pending.Do_Moves(ring);
