@@ -9,8 +9,10 @@ namespace platform::linux_system {
 
 // Starts the program's own file again with `arguments`, and `variable` set to `value` when
 // one is named, as a child that gets SIGTERM when this process ends. Its pid, or -1.
+// `shared_file`, when not -1, stays open in the copy under the same number, which
+// `file_variable` names there.
 pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* variable = nullptr,
-                         const std::string& value = {});
+                         const std::string& value = {}, int shared_file = -1, const char* file_variable = nullptr);
 
 // Replaces this process with a fresh start of the program on the command line it was
 // started with; ends the process if that fails.

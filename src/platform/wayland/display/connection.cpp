@@ -33,9 +33,10 @@ const wl_registry_listener registry_listener = {
 
 Output& Output_Of(void* data) { return *static_cast<Output*>(data); }
 
-void Output_Geometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+void Output_Geometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
                      const char*, int32_t transform) {
-  Output_Of(data).transform = transform;
+  Output& output = Output_Of(data);
+  output.x = x, output.y = y, output.transform = transform;
 }
 void Output_Mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t refresh) {
   if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
@@ -55,6 +56,14 @@ void Output_Done(void* data, wl_output*) {
 
 const wl_output_listener output_listener = {Output_Geometry, Output_Mode, Output_Done, Output_Scale,
                                             Output_Name, Output_Description};
+
+const wl_seat_listener seat_listener = {
+    [](void* data, wl_seat*, uint32_t capabilities) {
+      Connection& connection = Of(data);
+      connection.seat_capabilities = capabilities;
+      if (connection.on_seat_capabilities) connection.on_seat_capabilities(capabilities);
+    },
+    [](void*, wl_seat*, const char*) {}};
 
 const xdg_wm_base_listener wm_base_listener = {
     [](void*, xdg_wm_base* base, uint32_t serial) { xdg_wm_base_pong(base, serial); }};
@@ -92,6 +101,7 @@ void Connection::Global(wl_registry* registry, uint32_t name, const char* interf
   else if (kind == wl_seat_interface.name && !seat) {
     seat_version = std::min(version, 5u);
     seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+    wl_seat_add_listener(seat, &seat_listener, this);
   } else if (kind == zwlr_layer_shell_v1_interface.name)
     layer_shell = Bind<zwlr_layer_shell_v1>(registry, name, &zwlr_layer_shell_v1_interface, version, 4);
   else if (kind == zwlr_screencopy_manager_v1_interface.name) {
@@ -102,6 +112,8 @@ void Connection::Global(wl_registry* registry, uint32_t name, const char* interf
     xdg_wm_base_add_listener(wm_base, &wm_base_listener, this);
   } else if (kind == wp_viewporter_interface.name)
     viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+  else if (kind == "gtk_shell1")
+    mutter = true;
   else if (kind == wl_output_interface.name) {
     auto output = std::make_unique<Output>();
     output->global = name;

@@ -23,6 +23,7 @@ struct Output {
   uint32_t global = 0;   // the registry's name of it
   std::string name;      // "HEADLESS-1", "DP-2": the compositor's, else "#<global>"
   int width = 0, height = 0;  // the current mode, device pixels, as the output shows them
+  int x = 0, y = 0;           // its place in the compositor's space (where its desktop lies)
   int refresh_mhz = 0;
   int scale = 1;
   int transform = 0;
@@ -42,11 +43,16 @@ class Connection {
   wl_shm* shm = nullptr;
   wl_seat* seat = nullptr;
   uint32_t seat_version = 0;
+  // The seat's devices as last announced: the first announcement comes while the connection
+  // opens, before anyone listens, and a compositor need not repeat it.
+  uint32_t seat_capabilities = 0;
+  std::function<void(uint32_t)> on_seat_capabilities;
   zwlr_layer_shell_v1* layer_shell = nullptr;
   zwlr_screencopy_manager_v1* screencopy = nullptr;
   uint32_t screencopy_version = 0;
   xdg_wm_base* wm_base = nullptr;
   wp_viewporter* viewporter = nullptr;
+  bool mutter = false;  // GNOME's compositor (its gtk_shell1): the desktop comes from the portal
 
   const std::vector<std::unique_ptr<Output>>& Outputs() const { return outputs_; }
   Output* Find_Output(const std::string& name) const;

@@ -12,10 +12,6 @@ namespace {
 
 Seat& Of(void* data) { return *static_cast<Seat*>(data); }
 
-const wl_seat_listener seat_listener = {
-    [](void* data, wl_seat*, uint32_t capabilities) { Of(data).Capabilities(capabilities); },
-    [](void*, wl_seat*, const char*) {}};
-
 const wl_keyboard_listener keyboard_listener = {
     [](void*, wl_keyboard*, uint32_t, int32_t fd, uint32_t) { close(fd); },  // keymap: codes are enough
     [](void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {},
@@ -79,10 +75,12 @@ int Key_Code_Of(uint32_t key) {
 
 Seat::Seat(Connection& connection, std::function<void(const Input_Event&)> deliver)
     : connection_(connection), deliver_(std::move(deliver)) {
-  if (connection_.seat) wl_seat_add_listener(connection_.seat, &seat_listener, this);
+  connection_.on_seat_capabilities = [this](uint32_t capabilities) { Capabilities(capabilities); };
+  Capabilities(connection_.seat_capabilities);
 }
 
 Seat::~Seat() {
+  connection_.on_seat_capabilities = nullptr;
   if (keyboard_) Release_Keyboard();
   if (pointer_) Release_Pointer();
 }
