@@ -302,3 +302,135 @@ devices_do() {
   for _ in $(seq 1500); do [ "$(grep -c '^done\|^bad' "$log")" -gt "$before" ] && break; sleep 0.02; done
   tail -1 "$log" | grep -q '^done' || fail "the test devices $handle did not take \"$*\": $(tail -1 "$log")"
 }
+
+# GNOME: a headless GNOME Shell of the monitors "$@" (WxH each, side by side), as nobody, with
+# a private HOME, a private system bus (it stops without a login manager's bus) and a session
+# bus of dbus-run-session, where the desktop portal is started on demand.
+make_gnome_session() {
+  chmod 711 "$WORK"
+  GNOME="$WORK/gnome"
+  mkdir -p "$GNOME"/{home,xdg,config,cache,data,shots}
+  chmod 755 "$GNOME" && chmod 700 "$GNOME/xdg"
+  chown -R 65534:65534 "$GNOME"
+}
+gnome_exec() {
+  local bus
+  bus=$(cat "$GNOME/xdg/bus-address" 2>/dev/null)
+  exec setpriv --reuid=65534 --regid=65534 --clear-groups env -i PATH=/usr/bin:/bin \
+    HOME="$GNOME/home" XDG_RUNTIME_DIR="$GNOME/xdg" XDG_DATA_HOME="$GNOME/data" XDG_CONFIG_HOME="$GNOME/config" \
+    XDG_CACHE_HOME="$GNOME/cache" XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME WAYLAND_DISPLAY=gs-1 \
+    DBUS_SYSTEM_BUS_ADDRESS="unix:path=$GNOME/xdg/system-bus" \
+    ${bus:+DBUS_SESSION_BUS_ADDRESS="$bus"} "$@"
+}
+as_gnome() { (gnome_exec "$@"); }
+start_gnome() {
+  local monitors=(--no-x11) size
+  [ -n "${GNOME_X11:-}" ] && monitors=()  # Xwayland, started when an X client comes
+  for size in "$@"; do monitors+=(--virtual-monitor "$size"); done
+  as_gnome dbus-daemon --session --nofork --address="unix:path=$GNOME/xdg/system-bus" >"$WORK/system-bus.log" 2>&1 &
+  PIDS+=($!)
+  for _ in $(seq 100); do [ -S "$GNOME/xdg/system-bus" ] && break; sleep 0.05; done
+  as_gnome dbus-run-session -- sh -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$XDG_RUNTIME_DIR/bus-address"
+    echo $$ >"$XDG_RUNTIME_DIR/shell.pid"
+    exec gnome-shell --headless --wayland --wayland-display gs-1 "$@"' sh "${monitors[@]}" \
+    >"$WORK/gnome-shell.log" 2>&1 &
+  GNOME_RUNNER=$!
+  PIDS+=($GNOME_RUNNER)
+  for _ in $(seq 300); do
+    [ -S "$GNOME/xdg/gs-1" ] && [ -s "$GNOME/xdg/bus-address" ] && grep -q "GNOME Shell started" "$WORK/gnome-shell.log" && break
+    sleep 0.1
+  done
+  [ -s "$GNOME/xdg/shell.pid" ] && PIDS+=("$(cat "$GNOME/xdg/shell.pid")")
+  grep -q "GNOME Shell started" "$WORK/gnome-shell.log" || fail "GNOME Shell did not start: $(tail -3 "$WORK/gnome-shell.log")"
+}
+# The X display GNOME Shell offers (with GNOME_X11=yes), as DISPLAY=... XAUTHORITY=...: the
+# lock file that holds the Shell's own pid names it.
+gnome_x_display() {
+  local pid lock
+  pid=$(cat "$GNOME/xdg/shell.pid")
+  for lock in /tmp/.X*-lock; do
+    [ "$(tr -d ' \n' 2>/dev/null <"$lock")" = "$pid" ] || continue
+    lock=${lock#/tmp/.X}
+    echo "DISPLAY=:${lock%-lock} XAUTHORITY=$(ls "$GNOME"/xdg/.mutter-Xwaylandauth.* | head -1)"
+    return 0
+  done
+  return 1
+}
+# Every process of the session (the services its bus started live on after it): those whose
+# environment names the session's private runtime folder.
+gnome_processes() {
+  local pid
+  for pid in $(pgrep -u 65534); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$GNOME/xdg" && echo "$pid"
+  done
+}
+stop_gnome() {
+  [ -n "${GNOME:-}" ] || return 0
+  local pid shell lock number
+  shell=$(cat "$GNOME/xdg/shell.pid" 2>/dev/null)
+  for pid in $(gnome_processes); do kill "$pid" 2>/dev/null; done
+  for _ in $(seq 50); do [ -z "$(gnome_processes)" ] && break; sleep 0.1; done
+  for pid in $(gnome_processes); do kill -9 "$pid" 2>/dev/null; done
+  # A Shell that offered X displays leaves their lock files and sockets when it is ended.
+  [ -n "$shell" ] || return 0
+  for lock in /tmp/.X*-lock; do
+    [ "$(tr -d ' \n' 2>/dev/null <"$lock")" = "$shell" ] || continue
+    number=${lock#/tmp/.X}
+    number=${number%-lock}
+    rm -f "$lock" "/tmp/.X11-unix/X$number"
+  done
+}
+# The session's input device and screenshots (vortan_gnome_session), made before the saver starts.
+start_gnome_session_helper() {
+  coproc GNOME_HELPER { gnome_exec "$GNOME_HELPER_PROGRAM" 2>"$WORK/gnome-helper.log"; }
+  PIDS+=($GNOME_HELPER_PID)
+  local answer
+  read -r -t 30 answer <&"${GNOME_HELPER[0]}"
+  [ "$answer" = ready ] || fail "no remote-desktop session: $(cat "$WORK/gnome-helper.log")"
+  # Mutter makes the session's keyboard and pointer at their first use: a shift and a move of
+  # nothing make them now, before the program starts.
+  gnome_helper key 42 && gnome_helper move 0 0 || fail "the remote-desktop session takes no input"
+}
+gnome_helper() {
+  local answer
+  echo "$*" >&"${GNOME_HELPER[1]}"
+  read -r -t 30 answer <&"${GNOME_HELPER[0]}"
+  [ "$answer" = done ]
+}
+# Monitor $1's part of the stage ("WxH+X+Y") as the PPM file $2, from GNOME Shell's screenshot.
+gnome_shot() {
+  rm -f "$GNOME/shots/stage.png"
+  gnome_helper shot "$GNOME/shots/stage.png" && "$IM_CONVERT" "$GNOME/shots/stage.png" -crop "$1" +repage "$2"
+}
+# Opens (true) or closes (false) the Shell's Overview, and waits until the Shell says it is so.
+gnome_overview() {
+  local property=(gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties)
+  as_gnome "${property[@]}.Set" org.gnome.Shell OverviewActive "<$1>" >/dev/null || return 1
+  gnome_overview_is "$1"
+}
+gnome_overview_is() {
+  local property=(gdbus call --session -d org.gnome.Shell -o /org/gnome/Shell -m org.freedesktop.DBus.Properties)
+  for _ in $(seq 50); do
+    [ "$(as_gnome "${property[@]}.Get" org.gnome.Shell OverviewActive)" = "(<$1>,)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# The screenshot consent of unsandboxed programs in the store: yes, no, or absent.
+gnome_consent_now() {
+  as_gnome gdbus call --session -d org.freedesktop.impl.portal.PermissionStore -o /org/freedesktop/impl/portal/PermissionStore \
+    -m org.freedesktop.impl.portal.PermissionStore.Lookup screenshot screenshot 2>/dev/null |
+    sed -n "s/^({'': \['\([a-z]*\)'\]}.*/\1/p" | grep . || echo absent
+}
+# Sets the screenshot consent of unsandboxed programs in the portal's permission store: $1 is
+# "yes", "no", or "absent" (never asked).
+gnome_consent() {
+  local store=(gdbus call --session -d org.freedesktop.impl.portal.PermissionStore
+    -o /org/freedesktop/impl/portal/PermissionStore -m org.freedesktop.impl.portal.PermissionStore)
+  if [ "$1" = absent ]; then
+    as_gnome "${store[@]}.DeletePermission" screenshot screenshot '' >/dev/null 2>&1
+    ! as_gnome "${store[@]}.Lookup" screenshot screenshot 2>/dev/null | grep -q "''"
+  else
+    as_gnome "${store[@]}.SetPermission" screenshot true screenshot '' "['$1']" >/dev/null
+  fi
+}

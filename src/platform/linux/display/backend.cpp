@@ -35,6 +35,8 @@
 #include "fonts.h"
 #include "peers.h"
 #include "system_dialogs.h"
+#include "gnome_shell.h"
+#include "portal_screenshot.h"
 #include "windows.h"
 #include "platform/common/input_queue.h"
 
@@ -65,6 +67,9 @@ class Qt_Backend : public Backend {
     }
     if (problem.empty() && Saver_Role() && Too_Large(monitor_)) problem = Too_Large_Problem();
     if (!problem.empty()) Fail(problem);
+    // The saver on GNOME sees the desktop only with the consent the portal asks for once, in a
+    // dialog the saver would cover: it is asked here, where the user can answer it.
+    if (!hack_mode_ && !saver_role_ && On_Gnome_Wayland()) consent_question_ = Portal_Screenshot::Ask_Consent();
   }
 
   // Runtime.
@@ -311,11 +316,21 @@ class Qt_Backend : public Backend {
   [[noreturn]] void End_Program() override {
     monitor_covers::End_Copies();
     linux_system::music_lock::Let_Go();
+    Await_Consent_Answer();
     std::fflush(nullptr);
     _exit(0);
   }
 
  private:
+  // The portal's question outlives our windows: once answered "Allow", the portal writes a
+  // picture into the home folder, which we remove. It gives up on its own after about 25 s.
+  void Await_Consent_Answer() {
+    if (!consent_question_ || consent_question_->Answered()) return;
+    for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+    QApplication::processEvents();
+    consent_question_->Await(Clock_Ns() + Longest_Consent_Wait_Ns);
+  }
+
   HWND Create_Drawn_Window(Form& form) {
     drawn_form_ = &form;
     drawn_window_ = target_;  // hack mode: watched from the start
@@ -447,6 +462,8 @@ class Qt_Backend : public Backend {
   char** argv_;
   bool hack_mode_ = false;
   bool saver_role_ = false;
+  static constexpr uint64_t Longest_Consent_Wait_Ns = 30'000'000'000ull;
+  std::unique_ptr<Portal_Screenshot> consent_question_;  // GNOME's screenshot consent, being asked
   static constexpr int Largest_Side = 16384;
   static constexpr int64_t Largest_Area = int64_t(1) << 25;  // an 8K monitor's 7680x4320 fits
   unsigned long target_ = 0;  // hack mode: the window we draw in

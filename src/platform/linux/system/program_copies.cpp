@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -36,7 +37,7 @@ std::string Own_Command_Line() {
 }  // namespace
 
 pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* variable,
-                         const std::string& value) {
+                         const std::string& value, int shared_file, const char* file_variable) {
   std::string program = Program_File();
   if (program.empty()) return -1;
   std::vector<std::string> texts = {program};
@@ -51,6 +52,8 @@ pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* 
     if (getppid() != parent) _exit(0);  // the parent is gone already
     if (variable) setenv(variable, value.c_str(), 1);
     Close_Others_On_Exec();  // the copy opens its own connection and devices
+    if (shared_file >= 0 && file_variable && fcntl(shared_file, F_SETFD, 0) == 0)
+      setenv(file_variable, std::to_string(shared_file).c_str(), 1);
     execv(program.c_str(), argv.data());
     _exit(127);
   }

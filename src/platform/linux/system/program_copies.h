@@ -9,8 +9,10 @@ namespace platform::linux_system {
 
 // Starts the program's own file again with `arguments`, and `variable` set to `value` when
 // one is named, as a child that gets SIGTERM when this process ends. Its pid, or -1.
+// `shared_file`, when not -1, stays open in the copy under the same number, which
+// `file_variable` names there.
 pid_t Start_Program_Copy(const std::vector<std::string>& arguments, const char* variable = nullptr,
-                         const std::string& value = {});
+                         const std::string& value = {}, int shared_file = -1, const char* file_variable = nullptr);
 
 // Waits for the end of a child started so: its exit status, or 128 + the signal that ended it.
 int Wait_For_Program_Copy(pid_t child);

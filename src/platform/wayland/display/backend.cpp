@@ -1,15 +1,17 @@
-// The saver on Wayland: the desktop is read (the screen copy, or KWin's screenshot service)
-// before the overlay maps; the storm's blocks are copied in the overlay's buffers, what else is
-// drawn is put there from the screen surface, and the overlay commits it at the compositor's
-// frame callbacks. Every other output gets a copy of the program. Only the saver's roles come
+// The saver on Wayland: the desktop is read (the screen copy, KWin's screenshot service, or
+// on GNOME the desktop portal's) before the overlay maps; the storm's blocks are copied in
+// the overlay's buffers, what else is drawn is put there from the screen surface, and the
+// overlay commits it at the compositor's frame callbacks. Every other output gets a copy of the program. Only the saver's roles come
 // here; the dialog stays with Qt on X11.
 #include "backend.h"
+#include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include "platform/linux/system/program_copies.h"
+#include "platform/linux/display/gnome_shell.h"
 #include "platform/linux/display/termination.h"
 #include "buffer_size.h"
 #include "capture.h"
@@ -24,11 +26,12 @@ namespace {
 
 constexpr HWND First_Window_Id = 0x10000;
 constexpr uint64_t Longest_Redraw_Ns = 300'000'000ull;
+constexpr uint64_t Longest_Late_Answer_Ns = 3'000'000'000ull;  // a portal started by our request
 
 class Wayland_Backend : public Backend {
  public:
   Wayland_Backend(int argc, char** argv, std::unique_ptr<Connection> connection, Output& output, bool copy,
-                  std::vector<std::string> copy_arguments)
+                  std::vector<std::string> copy_arguments, int stage_picture)
       : argc_(argc), argv_(argv), connection_(std::move(connection)), output_(&output), copy_(copy),
         seats_(*connection_, [this](const Input_Event& event) { Queue(event); }),
         copies_(*connection_, Copy_Command(argc, argv, std::move(copy_arguments))) {
@@ -50,7 +53,7 @@ class Wayland_Backend : public Backend {
       if (overlay_) overlay_->Take_Keyboard();
     };
     // The compositor copies the desktop and places the overlay while the program starts.
-    capture_ = Output_Capture::Begin(*connection_, output);
+    capture_ = Output_Capture::Begin(*connection_, output, stage_picture, !copy);
     Make_Overlay();
   }
 
@@ -105,9 +108,11 @@ class Wayland_Backend : public Backend {
     if (&form != drawn_form_ || (overlay_ && overlay_->Shown())) return;
     if (!overlay_) Make_Overlay();
     if (!connection_->screencopy && !copy_) {
-      Finish_Capture();  // KWin's answer tells whether the desktop could have been had
+      Finish_Capture();  // KWin's or the portal's answer tells whether the desktop could have been had
       if (!desktop_came_) Say_What_Stands_For_The_Desktop();
     }
+    // Its Overview would show the saver as one window among the others, once its desktop is had.
+    if (connection_->mutter && !copy_) linux_display::Leave_Gnome_Overview();
     if (!overlay_->Show(form.Target(), To_Utf8(form.Caption()))) {
       if (!overlay_->Placed())
         std::fprintf(stderr, "vortan: the compositor gave the saver no surface on %s\n", output_->name.c_str());
@@ -149,6 +154,7 @@ class Wayland_Backend : public Backend {
   void Process_Events() override {
     if (!connection_->Poll()) Connection_Lost();
     copies_.Look_For_Stopped();
+    if (late_) late_->Poll_Late_Answer();
     if (linux_display::Termination_Asked()) linux_display::End_For_Termination();
     while (!input_.empty()) {
       Input_Event event = input_.front();
@@ -211,16 +217,33 @@ class Wayland_Backend : public Backend {
     std::unique_ptr<Output_Capture> capture = std::move(capture_);
     if (!capture) return;
     if (capture->Finish()) {
+      Share_Stage_Picture(*capture);
       desktop_ = std::move(capture);
       desktop_came_ = true;
     } else {
       refusal_ = capture->Refusal();
+      if (capture->Answer_May_Come()) late_ = std::move(capture);
     }
+  }
+  // GNOME's one picture of every monitor, taken before anything covered them, gives each
+  // copy its desktop too.
+  void Share_Stage_Picture(const Output_Capture& capture) {
+    if (copy_ || capture.Stage_Picture() < 0 || stage_picture_ >= 0) return;
+    stage_picture_ = fcntl(capture.Stage_Picture(), F_DUPFD_CLOEXEC, 0);
+    if (stage_picture_ >= 0) copies_.Share_Stage_Picture(stage_picture_);
   }
   // The program asks for the desktop only when its folder has no pictures.
   void Say_What_Stands_For_The_Desktop() {
     const char* instead = desktop_asked_ ? "black" : "the folder's first picture";
-    if (!refusal_.empty())
+    if (connection_->mutter && !refusal_.empty())
+      std::fprintf(stderr, "vortan: the desktop portal gave no picture of %s (%s): the saver starts on %s in "
+                           "place of the desktop\n",
+                   output_->name.c_str(), refusal_.c_str(), instead);
+    else if (connection_->mutter)
+      std::fprintf(stderr, "vortan: GNOME: the user has not let programs take screenshots through the desktop "
+                           "portal (run \"vortan /c\" to be asked): the saver starts on %s in place of the desktop\n",
+                   instead);
+    else if (!refusal_.empty())
       std::fprintf(stderr, "vortan: KWin's screenshot service gave no picture of %s (%s): the saver starts on %s in "
                            "place of the desktop\n",
                    output_->name.c_str(), refusal_.c_str(), instead);
@@ -264,12 +287,22 @@ class Wayland_Backend : public Backend {
                  strsignal(signal_number));
     Leave(1);
   }
+  // A portal that answers after the first frame has still written its picture into the user's
+  // folder: the saver, already off the screen, waits a little for its name to remove it.
+  void Remove_Late_Picture() {
+    if (!late_ || !late_->Answer_May_Come()) return;
+    seats_.Set_Overlay(nullptr);
+    overlay_.reset();
+    connection_->Flush();
+    late_->Await_Late_Answer(Clock_Ns() + Longest_Late_Answer_Ns);
+  }
   [[noreturn]] void Connection_Lost() {
     std::fprintf(stderr, "vortan: the connection to the Wayland compositor broke\n");
     Leave(1);
   }
   [[noreturn]] void Leave(int status) {
     copies_.End_All();
+    Remove_Late_Picture();
     std::fflush(nullptr);
     _exit(status);
   }
@@ -285,15 +318,29 @@ class Wayland_Backend : public Backend {
   bool restarting_ = false;  // at a new mode, while the desktop is drawn again
   bool desktop_asked_ = false;
   bool desktop_came_ = false;
-  std::string refusal_;  // KWin's, when it gave no copy
+  std::string refusal_;  // KWin's or the portal's, when it gave no copy
   Form* drawn_form_ = nullptr;
   std::unique_ptr<Output_Capture> capture_;  // until the program asks for the desktop
   std::unique_ptr<Output_Capture> desktop_;  // its copy, until the program takes it
+  int stage_picture_ = -1;  // open for the copies' start, for the whole run
+  std::unique_ptr<Output_Capture> late_;     // a portal's request that may still answer
   std::unique_ptr<Overlay> overlay_;
   std::unique_ptr<Title_Claim> title_;
   std::deque<Input_Event> input_;
   HWND next_window_ = First_Window_Id;
 };
+
+// The open file of the stage's picture the first run handed to this copy; -1 when none.
+int Stage_Picture_Handed_Over(bool copy) {
+  const char* named = std::getenv(Stage_Picture_Variable);
+  std::string number = named ? named : "";
+  unsetenv(Stage_Picture_Variable);
+  if (!copy || number.empty() || number.find_first_not_of("0123456789") != std::string::npos || number.size() > 6)
+    return -1;
+  int fd = std::atoi(number.c_str());
+  if (fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return -1;
+  return fd;
+}
 
 // The output this run covers: the one a first copy named for it, else the first there is.
 Output* Chosen_Output(Connection& connection, const char* named) {
@@ -312,6 +359,7 @@ std::unique_ptr<Backend> Start(int argc, char** argv, std::vector<std::string> c
   std::string named = variable ? variable : "";
   bool copy = variable != nullptr;
   unsetenv(Output_Variable);  // the copy's own children are no copies
+  int stage_picture = Stage_Picture_Handed_Over(copy);
   Output* output = Chosen_Output(*connection, copy ? named.c_str() : nullptr);
   if (!output) {
     if (copy) _exit(Output_Gone_Status);  // it went before the copy came up
@@ -326,7 +374,7 @@ std::unique_ptr<Backend> Start(int argc, char** argv, std::vector<std::string> c
     std::fprintf(stderr, "vortan: this compositor has no layer shell (zwlr_layer_shell_v1): "
                          "the saver is an ordinary full-screen window\n");
   return std::make_unique<Wayland_Backend>(argc, argv, std::move(connection), *output, copy,
-                                           std::move(copy_arguments));
+                                           std::move(copy_arguments), stage_picture);
 }
 
 }  // namespace platform::wayland_display

@@ -2,6 +2,7 @@
 // it fills it as the output's buffer lies (turned with the output, upside down when it says
 // so), and the picture as the output shows it goes into the layer's surface.
 #include "capture.h"
+#include <unistd.h>
 #include <algorithm>
 #include "wlr-screencopy-unstable-v1-client.h"
 
@@ -9,6 +10,8 @@ namespace platform::wayland_display {
 namespace {
 
 constexpr uint64_t Longest_Capture_Ns = 2'000'000'000ull;  // a compositor that never answers
+// The portal answers in about a tenth of a second; the first frame waits no longer than this.
+constexpr uint64_t Longest_Portal_Wait_Ns = 200'000'000ull;
 
 bool Readable(uint32_t format) { return format == WL_SHM_FORMAT_XRGB8888 || format == WL_SHM_FORMAT_ARGB8888; }
 
@@ -29,9 +32,21 @@ const zwlr_screencopy_frame_v1_listener frame_listener = {
 
 // The descriptions come at once; the copy itself is made at the output's next frame. Before
 // version 3 no "buffer_done" follows the descriptions: the round trip has brought them all.
-std::unique_ptr<Output_Capture> Output_Capture::Begin(Connection& connection, Output& output) {
+std::unique_ptr<Output_Capture> Output_Capture::Begin(Connection& connection, Output& output, int stage_picture,
+                                                      bool first_run) {
   if (!connection.shm) return nullptr;
   std::unique_ptr<Output_Capture> capture(new Output_Capture(connection));
+  if (!connection.screencopy && connection.mutter && stage_picture >= 0) {
+    capture->portal_ = Portal_Capture::From_Stage_Picture(stage_picture, output.x, output.y, output.width, output.height);
+    return capture;
+  }
+  if (stage_picture >= 0) close(stage_picture);
+  if (!connection.screencopy && connection.mutter) {
+    if (!first_run) return nullptr;
+    capture->portal_ = Portal_Capture::Begin(output.x, output.y, output.width, output.height,
+                                             Clock_Ns() + Longest_Portal_Wait_Ns);
+    return capture->portal_ ? std::move(capture) : nullptr;
+  }
   if (!connection.screencopy) {
     capture->kwin_ = Kwin_Capture::Begin(output.name, Clock_Ns() + Longest_Capture_Ns);
     return capture->kwin_ ? std::move(capture) : nullptr;
@@ -70,6 +85,7 @@ void Output_Capture::Flags(uint32_t flags) { y_invert_ = flags & ZWLR_SCREENCOPY
 
 bool Output_Capture::Finish() {
   if (kwin_) return Finish_From_Kwin();
+  if (portal_) return Finish_From_Portal();
   connection_.Wait_Until(Clock_Ns() + Longest_Capture_Ns, [this] { return ready_ || failed_; });
   if (frame_) zwlr_screencopy_frame_v1_destroy(frame_);
   frame_ = nullptr;
@@ -89,6 +105,16 @@ bool Output_Capture::Finish_From_Kwin() {
 }
 
 Buffer_Layout Output_Capture::Layout() const { return {turn_, y_invert_, width_, height_, stride_}; }
+bool Output_Capture::Finish_From_Portal() {
+  if (!portal_->Finish(Clock_Ns() + Longest_Portal_Wait_Ns)) return false;
+  buffer_ = Shm_Buffer::Make(connection_.shm, portal_->Width(), portal_->Height());
+  if (!buffer_) return false;
+  portal_->Rows_Into(buffer_->Bytes(), buffer_->Stride());
+  format_ = WL_SHM_FORMAT_XRGB8888;
+  width_ = buffer_->Width(), height_ = buffer_->Height(), stride_ = buffer_->Stride();
+  ready_ = true;
+  return true;
+}
 
 void Output_Capture::Copy_Into(Surface& into) const {
   if (ready_ && buffer_) Show_Into(Layout(), buffer_->Bytes(), into);

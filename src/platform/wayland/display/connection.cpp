@@ -38,9 +38,10 @@ const wl_registry_listener registry_listener = {
 
 Output& Output_Of(void* data) { return *static_cast<Output*>(data); }
 
-void Output_Geometry(void* data, wl_output*, int32_t, int32_t, int32_t, int32_t, int32_t, const char*,
+void Output_Geometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t, const char*,
                      const char*, int32_t transform) {
-  Output_Of(data).transform = transform;
+  Output& output = Output_Of(data);
+  output.x = x, output.y = y, output.transform = transform;
 }
 void Output_Mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height, int32_t refresh) {
   if (!(flags & WL_OUTPUT_MODE_CURRENT)) return;
@@ -168,6 +169,8 @@ void Connection::Global(wl_registry* registry, uint32_t name, const char* interf
     xdg_wm_base_add_listener(wm_base, &wm_base_listener, this);
   } else if (kind == wp_viewporter_interface.name)
     viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+  else if (kind == "gtk_shell1")
+    mutter = true;
   else if (kind == wl_output_interface.name) {
     auto output = std::make_unique<Output>();
     output->global = name;

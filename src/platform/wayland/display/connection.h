@@ -24,6 +24,7 @@ struct Output {
   std::string name;      // "HEADLESS-1", "DP-2": the compositor's, else "#<global>"
   int width = 0, height = 0;  // the current mode, device pixels, as the output shows them
   int mode_width = 0, mode_height = 0;  // the same before the transform, as the mode names them
+  int x = 0, y = 0;           // its place in the compositor's space (where its desktop lies)
   int refresh_mhz = 0;
   int scale = 1;
   int transform = 0;
@@ -60,6 +61,7 @@ class Connection {
   uint32_t screencopy_version = 0;
   xdg_wm_base* wm_base = nullptr;
   wp_viewporter* viewporter = nullptr;
+  bool mutter = false;  // GNOME's compositor (its gtk_shell1): the desktop comes from the portal
 
   const std::vector<std::unique_ptr<Output>>& Outputs() const { return outputs_; }
   Output* Find_Output(const std::string& name) const;

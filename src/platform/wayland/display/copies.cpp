@@ -21,7 +21,8 @@ Output_Copies::~Output_Copies() { End_All(); }
 
 void Output_Copies::Start(const Output& output) {
   if (copies_.count(output.name)) return;
-  pid_t child = linux_system::Start_Program_Copy(arguments_, Output_Variable, output.name);
+  pid_t child = linux_system::Start_Program_Copy(arguments_, Output_Variable, output.name, stage_picture_,
+                                                 Stage_Picture_Variable);
   if (child < 0) return;
   int pidfd = Process_Fd(child);
   copies_[output.name] = {child, pidfd, false};

@@ -14,6 +14,9 @@ namespace platform::wayland_display {
 
 // Names the output a copy covers; set in the copies' environment only.
 constexpr const char* Output_Variable = "VORTAN_WAYLAND_OUTPUT";
+// Names the open file of the whole stage's picture a copy cuts its output's desktop from
+// (GNOME's portal gives one picture of every monitor).
+constexpr const char* Stage_Picture_Variable = "VORTAN_WAYLAND_STAGE_PICTURE";
 // A copy's status when its output went away (the user's end is status 0).
 constexpr int Output_Gone_Status = 3;
 
@@ -26,6 +29,8 @@ class Output_Copies {
   Output_Copies& operator=(const Output_Copies&) = delete;
 
   void Start(const Output& output);
+  // The stage's picture, open on `fd` (kept open by the caller), goes to every copy started from now on.
+  void Share_Stage_Picture(int fd) { stage_picture_ = fd; }
   void Drop(const Output& output);  // its copy ends, quietly
   void End_All();
   // Ends every copy and waits for them: before this process becomes another, which would
@@ -40,6 +45,7 @@ class Output_Copies {
   std::function<void()> on_keyboard_lost;
 
  private:
+  int stage_picture_ = -1;
   struct Copy {
     pid_t pid;
     int pidfd;

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <utility>
 #include "connection.h"
+#include "platform/linux/display/portal_screenshot.h"
 #include "platform/linux/system/program_copies.h"
 
 namespace platform::wayland_display {
@@ -39,21 +40,6 @@ enum Picture_Format : uint32_t {
 bool Words_Of_Xrgb(uint32_t format) { return format == Rgb32 || format == Argb32 || format == Argb32_Premultiplied; }
 bool Bytes_Of_Rgbx(uint32_t format) {
   return format == Rgbx8888 || format == Rgba8888 || format == Rgba8888_Premultiplied;
-}
-
-// The session bus as the session names it; never one that would have to be started.
-std::string Session_Bus_Address() {
-  const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (named && *named) return std::strstr(named, "autolaunch:") ? "" : named;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return "";
-  std::string path = std::string(runtime) + "/bus";
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) return "";
-  gchar* escaped = g_dbus_address_escape_value(path.c_str());
-  std::string address = std::string("unix:path=") + escaped;
-  g_free(escaped);
-  return address;
 }
 
 // A text from the other side, fit for one line of stderr.
@@ -187,7 +173,7 @@ struct Kwin_Capture::Call {
 };
 
 std::unique_ptr<Kwin_Capture> Kwin_Capture::Begin(const std::string& output_name, uint64_t deadline_ns) {
-  std::string address = Session_Bus_Address();
+  std::string address = linux_display::Session_Bus_Address();
   if (address.empty() || output_name.empty() || output_name[0] == '#') return nullptr;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;
