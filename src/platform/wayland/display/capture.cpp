@@ -84,20 +84,22 @@ void Output_Capture::Described() {
 void Output_Capture::Flags(uint32_t flags) { y_invert_ = flags & ZWLR_SCREENCOPY_FRAME_V1_FLAGS_Y_INVERT; }
 
 bool Output_Capture::Finish() {
-  if (kwin_) return Finish_From_Kwin();
-  if (portal_) return Finish_From_Portal();
+  if (kwin_) return Finish_From(*kwin_, Longest_Capture_Ns);
+  if (portal_) return Finish_From(*portal_, Longest_Portal_Wait_Ns);
   connection_.Wait_Until(Clock_Ns() + Longest_Capture_Ns, [this] { return ready_ || failed_; });
   if (frame_) zwlr_screencopy_frame_v1_destroy(frame_);
   frame_ = nullptr;
   return ready_ && buffer_;
 }
 
-// KWin's rows, made XRGB8888 in a buffer the overlay can show as it is.
-bool Output_Capture::Finish_From_Kwin() {
-  if (!kwin_->Finish(Clock_Ns() + Longest_Capture_Ns)) return false;
-  buffer_ = Shm_Buffer::Make(connection_.shm, kwin_->Width(), kwin_->Height());
+// The rows of KWin or the portal, which answer with the picture as the output shows it, made
+// XRGB8888 in a buffer the overlay can show as it is.
+template <class Service>
+bool Output_Capture::Finish_From(Service& service, uint64_t wait_ns) {
+  if (!service.Finish(Clock_Ns() + wait_ns)) return false;
+  buffer_ = Shm_Buffer::Make(connection_.shm, service.Width(), service.Height());
   if (!buffer_) return false;
-  kwin_->Rows_Into(buffer_->Bytes(), buffer_->Stride());
+  service.Rows_Into(buffer_->Bytes(), buffer_->Stride());
   format_ = WL_SHM_FORMAT_XRGB8888;
   width_ = buffer_->Width(), height_ = buffer_->Height(), stride_ = buffer_->Stride();
   ready_ = true;
@@ -105,16 +107,6 @@ bool Output_Capture::Finish_From_Kwin() {
 }
 
 Buffer_Layout Output_Capture::Layout() const { return {turn_, y_invert_, width_, height_, stride_}; }
-bool Output_Capture::Finish_From_Portal() {
-  if (!portal_->Finish(Clock_Ns() + Longest_Portal_Wait_Ns)) return false;
-  buffer_ = Shm_Buffer::Make(connection_.shm, portal_->Width(), portal_->Height());
-  if (!buffer_) return false;
-  portal_->Rows_Into(buffer_->Bytes(), buffer_->Stride());
-  format_ = WL_SHM_FORMAT_XRGB8888;
-  width_ = buffer_->Width(), height_ = buffer_->Height(), stride_ = buffer_->Stride();
-  ready_ = true;
-  return true;
-}
 
 void Output_Capture::Copy_Into(Surface& into) const {
   if (ready_ && buffer_) Show_Into(Layout(), buffer_->Bytes(), into);

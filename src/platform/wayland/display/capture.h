@@ -57,9 +57,9 @@ class Output_Capture {
 
  private:
   explicit Output_Capture(Connection& connection) : connection_(connection) {}
-  bool Finish_From_Kwin();
+  template <class Service>
+  bool Finish_From(Service& service, uint64_t wait_ns);
   Buffer_Layout Layout() const;
-  bool Finish_From_Portal();
 
   Connection& connection_;
   zwlr_screencopy_frame_v1* frame_ = nullptr;
