@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 #include <fstream>
+#include <string>
 #include "support/temp_folder.h"
 
 namespace platform::linux_display {
@@ -55,8 +57,23 @@ TEST_P(PortalFile, TakesOnlyTheUsersOwnFile) {
   }
 }
 
+// Each case is named by what the portal named, as the test's output says.
+std::string Case_Name(const testing::TestParamInfo<Case>& info) {
+  std::string name;
+  bool capital = true;
+  for (const char* c = info.param.what; *c; ++c) {
+    if (!std::isalnum(static_cast<unsigned char>(*c))) {
+      capital = true;
+      continue;
+    }
+    name += capital ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    capital = false;
+  }
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PortalFile,
+    Named, PortalFile,
     testing::Values(Case{"in the home folder", "home/Screenshot.png", true, ""},
                     Case{"in a folder of it", "home/Pictures/Screenshot.png", true, ""},
                     Case{"outside it", "elsewhere/secret.png", false, "elsewhere/secret.png"},
@@ -66,7 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                          "elsewhere/secret.png"},
                     Case{"a folder", "home/Pictures", false, "home/Pictures"},
                     Case{"gone", "home/none.png", false, ""},
-                    Case{"the home folder's own name", "home/..", false, "home/Screenshot.png"}));
+                    Case{"the home folder's own name", "home/..", false, "home/Screenshot.png"}),
+    Case_Name);
 
 }  // namespace
 }  // namespace platform::linux_display

@@ -4,7 +4,7 @@
 #include <gio/gio.h>
 #include <cstdlib>
 #include <string>
-#include "portal_screenshot.h"
+#include "platform/linux/system/session_bus.h"
 
 namespace platform::linux_display {
 namespace {
@@ -39,7 +39,7 @@ bool On_Gnome_Wayland() {
 }
 
 void Leave_Gnome_Overview() {
-  std::string address = Session_Bus_Address();
+  std::string address = linux_system::Session_Bus_Address();
   if (address.empty()) return;
   GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
       address.c_str(),

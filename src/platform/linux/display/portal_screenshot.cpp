@@ -3,6 +3,7 @@
 // answers through the Request's Response signal with the uri of a PNG, which we open and
 // remove at once (portal_file.cpp).
 #include "portal_screenshot.h"
+#include "platform/linux/system/session_bus.h"
 #include "portal_file.h"
 #include <gio/gio.h>
 #include <sys/stat.h>
@@ -19,17 +20,6 @@ constexpr const char* Portal_Object = "/org/freedesktop/portal/desktop";
 constexpr const char* Store = "org.freedesktop.impl.portal.PermissionStore";
 constexpr const char* Store_Object = "/org/freedesktop/impl/portal/PermissionStore";
 constexpr size_t Longest_Refusal = 200;
-
-uint64_t Now_Ns() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return uint64_t(now.tv_sec) * 1'000'000'000ull + uint64_t(now.tv_nsec);
-}
-
-uint64_t Milliseconds_Until(uint64_t deadline_ns) {
-  uint64_t now = Now_Ns();
-  return deadline_ns > now ? (deadline_ns - now + 999'999) / 1'000'000 : 0;
-}
 
 std::string One_Line(std::string text) {
   if (text.size() > Longest_Refusal) text = text.substr(0, Longest_Refusal) + "...";
@@ -53,19 +43,6 @@ bool Consent_In(GVariant* answer) {
 
 }  // namespace
 
-std::string Session_Bus_Address() {
-  const char* named = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (named && *named) return std::strstr(named, "autolaunch:") ? "" : named;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (!runtime || !*runtime) return "";
-  std::string path = std::string(runtime) + "/bus";
-  struct stat status;
-  if (stat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) return "";
-  gchar* escaped = g_dbus_address_escape_value(path.c_str());
-  std::string address = std::string("unix:path=") + escaped;
-  g_free(escaped);
-  return address;
-}
 
 // The bus's side. The saver's requests run on a private main context, iterated only while it
 // waits; the consent's request runs on the default one, which the dialog's event loop turns.
@@ -76,7 +53,6 @@ struct Portal_Screenshot::Call {
     g_cancellable_cancel(cancellable);
     while (g_main_context_iteration(context, FALSE)) {
     }
-    Stop_Timer();
     if (subscription) g_dbus_connection_signal_unsubscribe(bus, subscription);
     if (bus) g_object_unref(bus);
     g_object_unref(cancellable);
@@ -86,36 +62,17 @@ struct Portal_Screenshot::Call {
 
   GMainContext* context;
   GCancellable* cancellable = g_cancellable_new();
-  GSource* timer = nullptr;
   GDBusConnection* bus = nullptr;
   guint subscription = 0;
   std::string handle;  // the Request's object path
   bool only_with_consent = true;
-  bool sent = false, answered = false, over = false, late = false;
+  bool sent = false, answered = false, over = false;
   std::string refusal;
   int picture_fd = -1;
 
-  void Stop_Timer() {
-    if (!timer) return;
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    timer = nullptr;
-  }
-
-  template <class Done>
-  void Wait_Until(uint64_t deadline_ns, Done done) {
-    g_main_context_push_thread_default(context);
-    Stop_Timer();
-    late = false;
-    timer = g_timeout_source_new(guint(Milliseconds_Until(deadline_ns)));
-    g_source_set_callback(timer, [](gpointer data) {
-      static_cast<Call*>(data)->late = true;
-      return gboolean(G_SOURCE_REMOVE);
-    }, this, nullptr);
-    g_source_attach(timer, context);
-    while (!done() && !late) g_main_context_iteration(context, TRUE);
-    Stop_Timer();
-    g_main_context_pop_thread_default(context);
+  // Runs the context's callbacks until `done` or the deadline.
+  void Wait_Until(uint64_t deadline_ns, const std::function<bool()>& done) {
+    linux_system::Iterate_Until(context, deadline_ns, done);
   }
 
   void Connect(const std::string& address) {
@@ -219,7 +176,7 @@ Portal_Screenshot::~Portal_Screenshot() {
 }
 
 std::unique_ptr<Portal_Screenshot> Portal_Screenshot::Begin_With_Consent(uint64_t deadline_ns) {
-  std::string address = Session_Bus_Address();
+  std::string address = linux_system::Session_Bus_Address();
   if (address.empty()) return nullptr;
   std::unique_ptr<Portal_Screenshot> screenshot(new Portal_Screenshot());
   screenshot->call_ = std::make_unique<Call>(true);
@@ -234,7 +191,7 @@ std::unique_ptr<Portal_Screenshot> Portal_Screenshot::Begin_With_Consent(uint64_
 }
 
 std::unique_ptr<Portal_Screenshot> Portal_Screenshot::Ask_Consent() {
-  std::string address = Session_Bus_Address();
+  std::string address = linux_system::Session_Bus_Address();
   if (address.empty()) return nullptr;
   std::unique_ptr<Portal_Screenshot> screenshot(new Portal_Screenshot());
   screenshot->call_ = std::make_unique<Call>(false);

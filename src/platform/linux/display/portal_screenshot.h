@@ -8,9 +8,6 @@
 
 namespace platform::linux_display {
 
-// The session bus as the session names it; empty when there is none: none is ever started.
-std::string Session_Bus_Address();
-
 class Portal_Screenshot {
  public:
   struct Call;  // the bus's side of it

@@ -2,6 +2,7 @@
 // asked, a user-active watch after each idle, their WatchFired signals read as they come, and
 // the session manager's idle inhibitors asked when the idle watch fires.
 #include "idle_monitor.h"
+#include "session_bus.h"
 #include <gio/gio.h>
 #include <sys/stat.h>
 #include <cstdlib>
@@ -19,18 +20,6 @@ constexpr const char* Session_Manager = "org.gnome.SessionManager";
 constexpr const char* Session_Path = "/org/gnome/SessionManager";
 constexpr guint Inhibit_Idle = 8;  // the session manager's flag for "do not mark the session idle"
 
-// The session bus's address, without starting a bus where there is none.
-std::string Session_Bus_Address() {
-  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address) return address;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat info;
-  std::string socket = runtime ? std::string(runtime) + "/bus" : "";
-  if (socket.empty() || stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
-  gchar* escaped = g_dbus_address_escape_value(socket.c_str());
-  std::string address = std::string("unix:path=") + escaped;
-  g_free(escaped);
-  return address;
-}
 
 class Idle_Monitor : public Idle_Source {
  public:

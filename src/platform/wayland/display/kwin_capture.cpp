@@ -13,8 +13,8 @@
 #include <cstring>
 #include <utility>
 #include "connection.h"
-#include "platform/linux/display/portal_screenshot.h"
 #include "platform/linux/system/program_copies.h"
+#include "platform/linux/system/session_bus.h"
 
 namespace platform::wayland_display {
 namespace {
@@ -72,19 +72,17 @@ uint64_t Milliseconds_Until(uint64_t deadline_ns) {
 struct Kwin_Capture::Call {
   GMainContext* context = g_main_context_new();
   GCancellable* cancellable = g_cancellable_new();
-  GSource* timer = nullptr;
   GDBusConnection* bus = nullptr;
   GVariant* answer = nullptr;
   std::string output;
   std::string refusal;
   int read_end = -1, write_end = -1;
-  bool sent = false, over = false, late = false;
+  bool sent = false, over = false;
 
   ~Call() {
     g_cancellable_cancel(cancellable);
     while (g_main_context_iteration(context, FALSE)) {
     }
-    Stop_Timer();
     if (answer) g_variant_unref(answer);
     if (bus) g_object_unref(bus);
     g_object_unref(cancellable);
@@ -93,28 +91,9 @@ struct Kwin_Capture::Call {
     if (write_end >= 0) close(write_end);
   }
 
-  void Stop_Timer() {
-    if (!timer) return;
-    g_source_destroy(timer);
-    g_source_unref(timer);
-    timer = nullptr;
-  }
-
   // Runs the context's callbacks until `done` or the deadline.
-  template <class Done>
-  void Wait_Until(uint64_t deadline_ns, Done done) {
-    g_main_context_push_thread_default(context);
-    Stop_Timer();
-    late = false;
-    timer = g_timeout_source_new(guint(Milliseconds_Until(deadline_ns)));
-    g_source_set_callback(timer, [](gpointer data) {
-      static_cast<Call*>(data)->late = true;
-      return gboolean(G_SOURCE_REMOVE);
-    }, this, nullptr);
-    g_source_attach(timer, context);
-    while (!done() && !late) g_main_context_iteration(context, TRUE);
-    Stop_Timer();
-    g_main_context_pop_thread_default(context);
+  void Wait_Until(uint64_t deadline_ns, const std::function<bool()>& done) {
+    linux_system::Iterate_Until(context, deadline_ns, done);
   }
 
   void Connected(GAsyncResult* result) {
@@ -173,7 +152,7 @@ struct Kwin_Capture::Call {
 };
 
 std::unique_ptr<Kwin_Capture> Kwin_Capture::Begin(const std::string& output_name, uint64_t deadline_ns) {
-  std::string address = linux_display::Session_Bus_Address();
+  std::string address = linux_system::Session_Bus_Address();
   if (address.empty() || output_name.empty() || output_name[0] == '#') return nullptr;
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return nullptr;
