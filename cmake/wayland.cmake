@@ -42,6 +42,6 @@ vortan_wayland_glue(wayland_glue
 file(GLOB wayland_display CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/wayland/display/*.cpp)
 add_library(vortan_platform_wayland STATIC ${wayland_display} ${wayland_glue})
 target_include_directories(vortan_platform_wayland PRIVATE ${wayland_glue_dir})
-# The termination signals are caught by the Linux backend's module.
+# The termination signals and the session bus's services are the Linux services'.
 target_link_libraries(vortan_platform_wayland PUBLIC vortan_platform_linux_services PkgConfig::WAYLAND
-  PRIVATE vortan_platform_linux PkgConfig::GIO)
+  PRIVATE PkgConfig::GIO)

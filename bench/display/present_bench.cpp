@@ -5,7 +5,7 @@
 #include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/forms.h"
-#include "platform/linux/display/backend.h"
+#include "platform/x11/display/backend.h"
 #include "platform/pump.h"
 #include "platform/surface.h"
 #include "platform/window_services.h"
@@ -26,7 +26,7 @@ double Ms_Since(Clock::time_point start) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  auto backend = linux_display::Start(argc, argv);
+  auto backend = x11_display::Start(argc, argv);
   Install_Backend(backend.get());
   Backend& b = *backend;
   auto start = Clock::now();

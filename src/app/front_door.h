@@ -6,14 +6,14 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include "platform/linux/display/backend.h"
+#include "platform/x11/display/backend.h"
 #include "platform/text.h"
 
 namespace vortan::front_door {
 
 // What the command line asks of this run.
 struct Run_Choices {
-  platform::linux_display::Start_Options start;  // with the role read: the saver's or another
+  platform::x11_display::Start_Options start;  // with the role read: the saver's or another
   std::optional<int> speed;           // the storm's climbing speed, 10 to 100
   std::optional<std::string> folder;  // the picture folder (UTF-8)
   std::optional<bool> random;         // random order, or (false) the folder's order

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "idle_start.h"
-#include "platform/linux/display/idle.h"
+#include "platform/x11/display/idle.h"
 #include "platform/linux/system/idle_monitor.h"
 #include "platform/linux/system/program_copies.h"
 #include "platform/linux/system/session_lock.h"
@@ -58,7 +58,7 @@ Source_Choice Desktop_Source(unsigned seconds) {
     wayland_session = opening.source || !opening.why_not.empty();
     return opening;
   };
-  auto x11 = [&] { return wayland_session ? Idle_Opening{} : linux_display::Open_Idle_Source(seconds); };
+  auto x11 = [&] { return wayland_session ? Idle_Opening{} : x11_display::Open_Idle_Source(seconds); };
   return Choose_Source({[&] { return linux_system::Open_Idle_Monitor(seconds); }, wayland, x11});
 }
 

@@ -10,11 +10,11 @@
 #include "front_door.h"
 #include "idle_watcher.h"
 #include "settings_folder.h"
-#include "platform/linux/display/backend.h"
-#include "platform/linux/display/display_check.h"
-#include "platform/linux/display/monitors.h"
-#include "platform/linux/display/music_share.h"
-#include "platform/linux/display/termination.h"
+#include "platform/x11/display/backend.h"
+#include "platform/x11/display/display_check.h"
+#include "platform/x11/display/monitors.h"
+#include "platform/x11/display/music_share.h"
+#include "platform/linux/system/termination.h"
 #include "platform/linux/multimedia/mci.h"
 #include "platform/linux/system/descriptors.h"
 #include "platform/linux/system/music_lock.h"
@@ -78,7 +78,7 @@ std::unique_ptr<Backend> Start_Backend(Passed_On& passed_on, Passed_On& role, co
       std::exit(1);
     }
   }
-  return linux_display::Start(passed_on.Count(), passed_on.pointers.data(), run.start);
+  return x11_display::Start(passed_on.Count(), passed_on.pointers.data(), run.start);
 }
 
 // The settings file's folder, found once: the program's code reads the file there, the run's
@@ -92,7 +92,7 @@ void Hand_Down_Settings_Folder(const front_door::Run_Choices& run) {
 
 // What the watchdog does beside a program that a signal did not end in time.
 void Overdue_Steps() {
-  linux_display::monitor_covers::End_Copies();
+  x11_display::monitor_covers::End_Copies();
   linux_system::music_lock::Let_Go();
 }
 
@@ -100,19 +100,19 @@ void Overdue_Steps() {
 
 int main(int argc, char** argv) {
   linux_system::Open_Standard_Descriptors();
-  linux_display::Catch_Termination_Signals(Overdue_Steps);
+  linux_system::Catch_Termination_Signals(Overdue_Steps);
   front_door::Reading reading = front_door::Read_Arguments(std::vector<std::string>(argv + 1, argv + argc),
                                                            std::getenv("XSCREENSAVER_WINDOW"));
   if (reading.outcome != front_door::Reading::Run) return Answer_Without_Running(reading);
   for (const std::string& warning : reading.warnings) std::fprintf(stderr, "vortan: %s\n", warning.c_str());
-  linux_display::Take_Toolkit_Switches(reading.run.passed_on);
+  x11_display::Take_Toolkit_Switches(reading.run.passed_on);
   if (reading.run.idle_seconds) return idle_start::Run_Watcher(reading.run);
-  if (!reading.run.no_music && !linux_display::music_share::This_Copy_Plays(reading.run.start))
+  if (!reading.run.no_music && !x11_display::music_share::This_Copy_Plays(reading.run.start))
     reading.run.no_music = true;
   const front_door::Run_Choices& run = reading.run;
   Hand_Down_Settings_Folder(run);
 
-  linux_display::monitor_covers::Set_Copy_Arguments(front_door::Copy_Arguments(run));
+  x11_display::monitor_covers::Set_Copy_Arguments(front_door::Copy_Arguments(run));
 
   Passed_On passed_on(argv[0], run.passed_on), role(argv[0], run.role);
   std::unique_ptr<Backend> backend = Start_Backend(passed_on, role, run);
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
   auto multimedia = linux_multimedia::Start();
   Install_Multimedia(multimedia.get());
   // Closing the devices stops the music and the CD; the X server takes back the screen.
-  linux_display::On_Termination([&multimedia] {
-    linux_display::monitor_covers::End_Copies();
+  linux_system::On_Termination([&multimedia] {
+    x11_display::monitor_covers::End_Copies();
     Install_Multimedia(nullptr);
     multimedia.reset();
     linux_system::music_lock::Let_Go();  // the music is over: the next copy may start its own

@@ -7,7 +7,7 @@
 #include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/forms.h"
-#include "platform/linux/display/backend.h"
+#include "platform/x11/display/backend.h"
 #include "platform/pump.h"
 #include "platform/surface.h"
 #include "platform/window_services.h"
@@ -37,7 +37,7 @@ bool Write_Ppm(const Surface& surface, const char* path) {
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  auto backend = linux_display::Start(1, argv);
+  auto backend = x11_display::Start(1, argv);
   Install_Backend(backend.get());
   Backend& b = *backend;
   int w = b.Screen_Width(), h = b.Screen_Height();

@@ -16,7 +16,7 @@
 #include "music/sound_02.h"
 #include "platform/port/backend.h"
 #include "platform/common/session.h"
-#include "platform/linux/display/backend.h"
+#include "platform/x11/display/backend.h"
 #include "platform/pump.h"
 #include "startup/vortan_b.h"
 
@@ -29,7 +29,7 @@ platform::Backend& Qt_Offscreen() {
     static int argc = 1;
     static char name[] = "vortan_widget_tests";
     static char* argv[] = {name, nullptr};
-    return platform::linux_display::Start(argc, argv);
+    return platform::x11_display::Start(argc, argv);
   }();
   return *backend;
 }

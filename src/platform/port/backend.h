@@ -2,7 +2,7 @@
 // native windows and input, the desktop's capture, the system's lookups) and the two it hands
 // out (the controls' native widgets, the system's dialogs). Shared layer code checks, clips
 // and composes before it calls here. Implemented by fake/display/backend (recording),
-// linux/display/backend (Qt 6 on X11; peers and system_dialogs beside it), wayland/display/
+// x11/display/backend (Qt 6 on X11; peers and system_dialogs beside it), wayland/display/
 // backend (the saver alone, libwayland-client) and win32/display/backend (likewise).
 // The port's other parts: port/multimedia.h (a table) and port/link_seams.h (link-time).
 // Backends keep their own headers (Qt, Xlib, windows.h, ...) out of this file.

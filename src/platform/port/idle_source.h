@@ -1,6 +1,6 @@
 // The port of the idle start: when the user has been idle for the time asked, when they come
 // back, when the session ends. Implemented by linux/system/idle_monitor (GNOME's idle monitor),
-// wayland/display/idle (the compositor's notifications), linux/display/idle (X's extension).
+// wayland/display/idle (the compositor's notifications), x11/display/idle (X's extension).
 #pragma once
 #include <memory>
 #include <string>

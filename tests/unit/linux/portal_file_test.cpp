@@ -1,7 +1,7 @@
 // The portal's picture file: removed at once when it is a regular file of ours inside the home
 // folder; a file elsewhere, a link (whatever it points at), a folder, or a path that climbs out
 // of the home folder is left as it is and refused.
-#include "platform/linux/display/portal_file.h"
+#include "platform/linux/system/portal_file.h"
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include "support/temp_folder.h"
 
-namespace platform::linux_display {
+namespace platform::linux_system {
 namespace {
 
 bool Exists(const std::string& path) {
@@ -87,4 +87,4 @@ INSTANTIATE_TEST_SUITE_P(
     Case_Name);
 
 }  // namespace
-}  // namespace platform::linux_display
+}  // namespace platform::linux_system

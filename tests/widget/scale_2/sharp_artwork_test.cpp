@@ -10,7 +10,7 @@
 #include "platform/port/backend.h"
 #include "platform/common/session.h"
 #include "platform/common/sharp_pictures.h"
-#include "platform/linux/display/backend.h"
+#include "platform/x11/display/backend.h"
 #include "platform/pump.h"
 #include "startup/vortan_b.h"
 
@@ -26,7 +26,7 @@ TEST(SharpArtwork, ButtonFacesAreDrawnFromTheirSharpVersions) {
   static char name[] = "vortan_widget_tests";
   static char* argv[] = {name, nullptr};
   // Kept to the process's end: the toolkit is not taken down between the exit handlers.
-  static platform::Backend* backend = platform::linux_display::Start(argc, argv).release();
+  static platform::Backend* backend = platform::x11_display::Start(argc, argv).release();
   platform::Install_Backend(backend);
   platform::Reset_Session();
   Vortan_B = Vortan_B_Module();

@@ -6,7 +6,7 @@
 #include <string>
 #include "platform/linux/system/session_bus.h"
 
-namespace platform::linux_display {
+namespace platform::linux_system {
 namespace {
 
 constexpr int Longest_Answer_Ms = 200;  // a Shell that does not answer leaves the start alone
@@ -54,4 +54,4 @@ void Leave_Gnome_Overview() {
   g_object_unref(bus);
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::linux_system

@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
-namespace platform::linux_display {
+namespace platform::linux_system {
 namespace {
 
 std::string Real_Path(const std::string& path) {
@@ -48,4 +48,4 @@ int Take_Picture_File(const std::string& path, const std::string& home, std::str
   return fd;
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::linux_system

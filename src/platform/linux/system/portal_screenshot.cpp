@@ -12,7 +12,7 @@
 #include <cstring>
 #include <ctime>
 
-namespace platform::linux_display {
+namespace platform::linux_system {
 namespace {
 
 constexpr const char* Portal = "org.freedesktop.portal.Desktop";
@@ -231,4 +231,4 @@ void Portal_Screenshot::Poll() {
   g_main_context_pop_thread_default(call_->context);
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::linux_system

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-namespace platform::linux_display {
+namespace platform::linux_system {
 
 class Portal_Screenshot {
  public:
@@ -45,4 +45,4 @@ class Portal_Screenshot {
   std::string refusal_;
 };
 
-}  // namespace platform::linux_display
+}  // namespace platform::linux_system

@@ -1,8 +1,7 @@
-// The caught termination signals reach the Qt event loop through a pipe of our own: the
-// handler only writes the signal's number, a socket notifier on the other end ends the
-// program. A second pipe wakes a watchdog thread, for a program stuck where no loop turns.
-#include <QCoreApplication>
-#include <QSocketNotifier>
+// The caught termination signals reach the program's event loop through a pipe of our own:
+// the handler only writes the signal's number, and the loop that watches the other end (the
+// toolkit's, or the Wayland saver's waits) ends the program. A second pipe wakes a watchdog
+// thread, for a program stuck where no loop turns.
 #include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
@@ -11,11 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <thread>
 #include "termination.h"
 
-namespace platform::linux_display {
+namespace platform::linux_system {
 namespace {
 
 // How long the last steps may take before the watchdog ends the program without them.
@@ -26,7 +24,6 @@ struct Termination {
   int loop_pipe[2] = {-1, -1};
   int watchdog_pipe[2] = {-1, -1};
   std::function<void()> last_steps;
-  std::unique_ptr<QSocketNotifier> notifier;
 };
 
 Termination& State() {
@@ -36,7 +33,7 @@ Termination& State() {
 
 // Apart from the state: what the handler reads, in the type a handler may read.
 volatile sig_atomic_t loop_write_end = -1, watchdog_write_end = -1;
-volatile sig_atomic_t loop_acts = 0;  // the event loop's notifier is there to act
+volatile sig_atomic_t loop_acts = 0;  // the event loop is there to act
 void (*overdue)() = nullptr;
 
 // The default action, re-raised: the program ends as if the signal had never been caught.
@@ -124,14 +121,10 @@ void Catch_Termination_Signals(void (*overdue_steps)()) {
 void On_Termination(std::function<void()> last_steps) {
   Termination& state = State();
   state.last_steps = std::move(last_steps);
-  if (state.loop_pipe[0] < 0 || state.notifier) return;
-  // Without Qt's loop (the Wayland saver) the backend's own waits ask Termination_Asked.
-  if (QCoreApplication::instance()) {
-    state.notifier = std::make_unique<QSocketNotifier>(state.loop_pipe[0], QSocketNotifier::Read);
-    QObject::connect(state.notifier.get(), &QSocketNotifier::activated, [] { End_Now(); });
-  }
-  loop_acts = 1;
+  if (state.loop_pipe[0] >= 0) loop_acts = 1;
 }
+
+int Termination_Wakeup() { return State().loop_pipe[0]; }
 
 bool Termination_Asked() {
   pollfd pipe_read = {State().loop_pipe[0], POLLIN, 0};
@@ -140,4 +133,4 @@ bool Termination_Asked() {
 
 void End_For_Termination() { End_Now(); }
 
-}  // namespace platform::linux_display
+}  // namespace platform::linux_system

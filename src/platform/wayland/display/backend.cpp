@@ -11,8 +11,8 @@
 #include <cstring>
 #include <deque>
 #include "platform/linux/system/program_copies.h"
-#include "platform/linux/display/gnome_shell.h"
-#include "platform/linux/display/termination.h"
+#include "platform/linux/system/gnome_shell.h"
+#include "platform/linux/system/termination.h"
 #include "buffer_size.h"
 #include "capture.h"
 #include "connection.h"
@@ -112,7 +112,7 @@ class Wayland_Backend : public Backend {
       if (!desktop_came_) Say_What_Stands_For_The_Desktop();
     }
     // Its Overview would show the saver as one window among the others, once its desktop is had.
-    if (connection_->mutter && !copy_) linux_display::Leave_Gnome_Overview();
+    if (connection_->mutter && !copy_) linux_system::Leave_Gnome_Overview();
     if (!overlay_->Show(form.Target(), To_Utf8(form.Caption()))) {
       if (!overlay_->Placed())
         std::fprintf(stderr, "vortan: the compositor gave the saver no surface on %s\n", output_->name.c_str());
@@ -155,7 +155,7 @@ class Wayland_Backend : public Backend {
     if (!connection_->Poll()) Connection_Lost();
     copies_.Look_For_Stopped();
     if (late_) late_->Poll_Late_Answer();
-    if (linux_display::Termination_Asked()) linux_display::End_For_Termination();
+    if (linux_system::Termination_Asked()) linux_system::End_For_Termination();
     while (!input_.empty()) {
       Input_Event event = input_.front();
       input_.pop_front();
@@ -203,9 +203,9 @@ class Wayland_Backend : public Backend {
   }
   template <class Done>
   void Wait(uint64_t deadline, Done done) {
-    bool alive = connection_->Wait_Until(deadline, [&] { return linux_display::Termination_Asked() || done(); });
+    bool alive = connection_->Wait_Until(deadline, [&] { return linux_system::Termination_Asked() || done(); });
     if (!alive) Connection_Lost();
-    if (linux_display::Termination_Asked()) linux_display::End_For_Termination();
+    if (linux_system::Termination_Asked()) linux_system::End_For_Termination();
   }
   void Make_Overlay() {
     overlay_ = std::make_unique<Overlay>(*connection_, *output_);

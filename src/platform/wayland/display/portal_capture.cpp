@@ -36,7 +36,7 @@ class Area_Sink : public linux_pictures::Row_Sink {
 
 std::unique_ptr<Portal_Capture> Portal_Capture::Begin(int x, int y, int width, int height, uint64_t deadline_ns) {
   if (width <= 0 || height <= 0) return nullptr;
-  auto screenshot = linux_display::Portal_Screenshot::Begin_With_Consent(deadline_ns);
+  auto screenshot = linux_system::Portal_Screenshot::Begin_With_Consent(deadline_ns);
   if (!screenshot) return nullptr;
   std::unique_ptr<Portal_Capture> capture(new Portal_Capture());
   capture->screenshot_ = std::move(screenshot);

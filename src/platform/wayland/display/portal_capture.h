@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/linux/display/portal_screenshot.h"
+#include "platform/linux/system/portal_screenshot.h"
 #include "platform/surface.h"
 
 namespace platform::wayland_display {
@@ -44,7 +44,7 @@ class Portal_Capture {
 
   bool Decode_Area(int fd);
 
-  std::unique_ptr<linux_display::Portal_Screenshot> screenshot_;  // none for a picture handed over
+  std::unique_ptr<linux_system::Portal_Screenshot> screenshot_;  // none for a picture handed over
   int handed_over_ = -1;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
   std::vector<Pixel> rows_;

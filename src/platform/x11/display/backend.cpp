@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -26,6 +27,7 @@
 #include "backend.h"
 #include "platform/linux/system/music_lock.h"
 #include "platform/linux/system/program_copies.h"
+#include "platform/linux/system/termination.h"
 #include "desktop.h"
 #include "desktop_picture.h"
 #include "display_check.h"
@@ -35,12 +37,12 @@
 #include "fonts.h"
 #include "peers.h"
 #include "system_dialogs.h"
-#include "gnome_shell.h"
-#include "portal_screenshot.h"
+#include "platform/linux/system/gnome_shell.h"
+#include "platform/linux/system/portal_screenshot.h"
 #include "windows.h"
 #include "platform/common/input_queue.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 class Qt_Backend : public Backend {
@@ -52,6 +54,7 @@ class Qt_Backend : public Backend {
       application_ = std::make_unique<QApplication>(argc_, argv_);
     }
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    Watch_For_Termination();
     wait_timer_ = std::make_unique<QTimer>();
     wait_timer_->setTimerType(Qt::PreciseTimer);
     wait_timer_->setSingleShot(true);
@@ -69,7 +72,7 @@ class Qt_Backend : public Backend {
     if (!problem.empty()) Fail(problem);
     // The saver on GNOME sees the desktop only with the consent the portal asks for once, in a
     // dialog the saver would cover: it is asked here, where the user can answer it.
-    if (!hack_mode_ && !saver_role_ && On_Gnome_Wayland()) consent_question_ = Portal_Screenshot::Ask_Consent();
+    if (!hack_mode_ && !saver_role_ && linux_system::On_Gnome_Wayland()) consent_question_ = linux_system::Portal_Screenshot::Ask_Consent();
   }
 
   // Runtime.
@@ -401,6 +404,13 @@ class Qt_Backend : public Backend {
                   monitor_.Width(), monitor_.Height(), Largest_Side, static_cast<long long>(Largest_Area));
     return text;
   }
+  // A caught termination signal ends the program from the event loop, wherever it pumps.
+  void Watch_For_Termination() {
+    int wakeup = linux_system::Termination_Wakeup();
+    if (wakeup < 0) return;
+    termination_ = std::make_unique<QSocketNotifier>(wakeup, QSocketNotifier::Read);
+    QObject::connect(termination_.get(), &QSocketNotifier::activated, [] { linux_system::End_For_Termination(); });
+  }
   [[noreturn]] static void Fail(const std::string& problem) {
     linux_system::music_lock::Let_Go();
     std::fprintf(stderr, "vortan: %s\n", problem.c_str());
@@ -463,7 +473,7 @@ class Qt_Backend : public Backend {
   bool hack_mode_ = false;
   bool saver_role_ = false;
   static constexpr uint64_t Longest_Consent_Wait_Ns = 30'000'000'000ull;
-  std::unique_ptr<Portal_Screenshot> consent_question_;  // GNOME's screenshot consent, being asked
+  std::unique_ptr<linux_system::Portal_Screenshot> consent_question_;  // GNOME's screenshot consent, being asked
   static constexpr int Largest_Side = 16384;
   static constexpr int64_t Largest_Area = int64_t(1) << 25;  // an 8K monitor's 7680x4320 fits
   unsigned long target_ = 0;  // hack mode: the window we draw in
@@ -481,6 +491,7 @@ class Qt_Backend : public Backend {
   std::map<Form*, std::unique_ptr<Form_Window>> windows_;
   std::map<Form*, unsigned long> embedded_parents_;
   std::unique_ptr<QTimer> wait_timer_;
+  std::unique_ptr<QSocketNotifier> termination_;  // a caught signal, acted on by the event loop
   bool waiting_ = false, woken_ = false;
   bool deletes_posted_ = false;
   uint64_t waited_ns_ = 0;  // when a wait last took Qt's events
@@ -504,4 +515,4 @@ std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options& optio
   return std::make_unique<Qt_Backend>(argc, argv, options);
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -3,7 +3,7 @@
 #include <memory>
 #include "platform/port/backend.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 // How the program shows itself: a window of its own, or hack mode inside another's; and
 // which role runs, as the program's entry read it from the command line.
@@ -16,4 +16,4 @@ struct Start_Options {
 // Starts the toolkit with the program's arguments; the backend lives for the whole run.
 std::unique_ptr<Backend> Start(int argc, char** argv, const Start_Options& options = {});
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

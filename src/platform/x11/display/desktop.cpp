@@ -11,7 +11,7 @@
 #include "monitors.h"
 #include <vector>
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 int Ignore_X_Error(Display*, XErrorEvent*) { return 0; }
@@ -147,4 +147,4 @@ bool X11_Desktop::Window_Exists(unsigned long window) {
   return XGetWindowAttributes(d, window, &attributes) != 0;
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

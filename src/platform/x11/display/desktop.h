@@ -5,7 +5,7 @@
 #include <string>
 #include "platform/surface.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 class X11_Desktop {
  public:
@@ -36,4 +36,4 @@ class X11_Desktop {
   void* display_ = nullptr;  // Display*, kept opaque to callers
 };
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include "termination.h"
+#include "platform/linux/system/termination.h"
 
 extern char** environ;
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 constexpr const char* Loader = "xscreensaver-getimage";
@@ -58,10 +58,10 @@ bool Run_Loader(const std::string& loader, unsigned long window, unsigned long p
   auto until = std::chrono::steady_clock::now() + Loader_Limit;
   int status = 0;
   while (waitpid(child, &status, WNOHANG) == 0) {
-    if (Termination_Asked()) {  // a daemon's end comes before the picture
+    if (linux_system::Termination_Asked()) {  // a daemon's end comes before the picture
       kill(child, SIGKILL);
       waitpid(child, &status, 0);
-      End_For_Termination();
+      linux_system::End_For_Termination();
     }
     if (std::chrono::steady_clock::now() >= until) {
       kill(child, SIGKILL);
@@ -86,4 +86,4 @@ bool Load_Desktop_Picture(X11_Desktop& desktop, X11_Screen& screen, unsigned lon
   return loaded;
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

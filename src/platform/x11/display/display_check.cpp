@@ -20,7 +20,7 @@
 #include <cstring>
 #include <thread>
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 namespace {
 
@@ -212,4 +212,4 @@ void Catch_Toolkit_Fatal_Messages() {
   State().toolkit_handler = qInstallMessageHandler(On_Toolkit_Message);
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 // The toolkit's own switches that stand for a variable (-display for DISPLAY, -platform for
 // QT_QPA_PLATFORM, -platformpluginpath for QT_QPA_PLATFORM_PLUGIN_PATH) set it, so that our own
@@ -30,4 +30,4 @@ void Require_Display();
 // stderr, not with an abort and a core dump.
 void Catch_Toolkit_Fatal_Messages();
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

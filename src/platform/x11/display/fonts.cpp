@@ -9,7 +9,7 @@
 #include <cstdio>
 #include "qstrings.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 QFont To_QFont(const Font& font) {
   QFont q(Q(font.name));
@@ -42,4 +42,4 @@ void Tell_If_No_Japanese_Font() {
                        "boxes (install fonts-ipafont-gothic)\n");
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -4,7 +4,7 @@
 #include <QFont>
 #include "platform/controls.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 QFont To_QFont(const Font& font);
 // Once, with the application: the substitutes, the standard font, the system dialogs' language.
@@ -12,4 +12,4 @@ void Install_Font_Substitutes();
 // One line on stderr when no installed face can show Japanese text.
 void Tell_If_No_Japanese_Font();
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

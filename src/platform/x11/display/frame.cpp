@@ -4,7 +4,7 @@
 #include <QWindow>
 #include "fonts.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 QRect Close_Box(const Form& form) {
@@ -111,4 +111,4 @@ bool Frame_Mouse::Release(const QMouseEvent& event, bool& closed) {
   return true;
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include "platform/forms.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 enum class Frame_Part { Client, Border, Caption, Close };
 Frame_Part Frame_Hit(const Form& form, QPoint window_point);
@@ -32,4 +32,4 @@ class Frame_Mouse {
   QPoint drag_offset_;
 };
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

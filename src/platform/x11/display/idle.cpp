@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include "display_check.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 // A program that keeps the server's screen saver back by resetting it (video players do, every
@@ -99,4 +99,4 @@ Idle_Opening Open_Idle_Source(unsigned seconds) {
   return {std::make_unique<Screen_Saver_Extension>(display, seconds), {}};
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

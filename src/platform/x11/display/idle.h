@@ -3,9 +3,9 @@
 #pragma once
 #include "platform/port/idle_source.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 // A source of `seconds`; none (and no reason) when DISPLAY names no display that opens.
 Idle_Opening Open_Idle_Source(unsigned seconds);
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

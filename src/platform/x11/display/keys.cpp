@@ -3,7 +3,7 @@
 #include <map>
 #include "platform/forms.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 int Shift_State(Qt::KeyboardModifiers m) {
   return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
@@ -35,4 +35,4 @@ int Key_Code_Of(const QKeyEvent& event) {
   return it != codes.end() ? it->second : 255;  // a key the program has no name for
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

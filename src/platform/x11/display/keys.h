@@ -4,10 +4,10 @@
 #include <QKeyEvent>
 #include <Qt>
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 int Shift_State(Qt::KeyboardModifiers modifiers);
 int Button_Of(Qt::MouseButton button);
 int Key_Code_Of(const QKeyEvent& event);  // 255 for a key the program has no name for
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 // Each copy is a whole process: a server can declare any number of monitors, so the
@@ -164,4 +164,4 @@ void End_Copies() {
 }
 
 }  // namespace monitor_covers
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -6,7 +6,7 @@
 #include <vector>
 #include "platform/surface.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 // The monitors in root-window pixels, on a connection the caller has open: the Xinerama
 // heads, else the RandR monitors, else the whole screen; empty without a display.
@@ -25,4 +25,4 @@ void Cover_Other_Monitors(const Rect& taken);
 void End_Copies();
 
 }  // namespace monitor_covers
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -11,7 +11,7 @@
 #include "platform/linux/system/lock_folder.h"
 #include "platform/linux/system/music_lock.h"
 
-namespace platform::linux_display::music_share {
+namespace platform::x11_display::music_share {
 namespace {
 
 bool Same(const Rect& a, const Rect& b) {
@@ -93,4 +93,4 @@ bool This_Copy_Plays(const Start_Options& start) {
   return Window_May_Play(start.window) && Take_Music_Lock();
 }
 
-}  // namespace platform::linux_display::music_share
+}  // namespace platform::x11_display::music_share

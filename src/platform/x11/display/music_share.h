@@ -3,7 +3,7 @@
 #pragma once
 #include "backend.h"
 
-namespace platform::linux_display::music_share {
+namespace platform::x11_display::music_share {
 
 // True when this run may play the stored music: always outside hack mode; in hack mode not
 // in a window smaller than its monitor (a preview pane), not on a monitor other than the
@@ -12,4 +12,4 @@ namespace platform::linux_display::music_share {
 // /tmp) until the saver ends (linux_system::music_lock::Let_Go).
 bool This_Copy_Plays(const Start_Options& start);
 
-}  // namespace platform::linux_display::music_share
+}  // namespace platform::x11_display::music_share

@@ -13,7 +13,7 @@
 #include "fonts.h"
 #include "qstrings.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 QColor Colour_Of(uint32_t colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
@@ -232,4 +232,4 @@ void Qt_Peers::Set_Screen_Pointer(int pointer) {
   if (wait_pointer_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

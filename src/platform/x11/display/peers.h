@@ -10,7 +10,7 @@
 #include "platform/controls.h"
 #include "platform/port/backend.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 class Qt_Peers : public Control_Peers {
  public:
@@ -39,4 +39,4 @@ class Qt_Peers : public Control_Peers {
   bool wait_pointer_ = false;
 };
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

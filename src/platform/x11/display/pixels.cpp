@@ -5,7 +5,7 @@
 #include <X11/Xutil.h>
 #include <cstdint>
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 int Mask_Shift(unsigned long mask) {
@@ -35,4 +35,4 @@ void Convert_Row(XImage* image, int y, int width, Pixel* out) {
   }
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

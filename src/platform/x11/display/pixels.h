@@ -4,9 +4,9 @@
 
 typedef struct _XImage XImage;
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 // Row y of the image, `width` pixels from the left, as 0x00RRGGBB.
 void Convert_Row(XImage* image, int y, int width, Pixel* out);
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

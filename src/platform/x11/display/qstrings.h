@@ -3,11 +3,11 @@
 #include <QString>
 #include "platform/text.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 inline QString Q(Text_View text) { return QString::fromUtf16(text.data(), qsizetype(text.size())); }
 inline Text From_Q(const QString& text) {
   return Text(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -18,7 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 Display* As_Display(void* d) { return static_cast<Display*>(d); }
@@ -408,4 +408,4 @@ X11_Screen::Events X11_Screen::Take_Events(int width, int height) {
   return events;
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

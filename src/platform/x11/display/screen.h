@@ -10,7 +10,7 @@
 
 union _XEvent;
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 class X11_Screen {
  public:
@@ -82,4 +82,4 @@ class X11_Screen {
   bool scratch_depth_ok_ = false;
 };
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 bool Named(const char* variable) {
@@ -58,4 +58,4 @@ Startup_Runtime_Folder::~Startup_Runtime_Folder() {
   std::filesystem::remove_all(folder_, ignored);
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

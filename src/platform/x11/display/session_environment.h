@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 // Called before the toolkit starts. Names the user's runtime folder (/run/user/UID, when it
 // is the user's own) if the session left it unnamed. With no session bus to reach, turns the
@@ -27,4 +27,4 @@ class Startup_Runtime_Folder {
   std::string folder_;
 };
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

@@ -5,7 +5,7 @@
 #include <QRegion>
 #include "platform/common/sharp_pictures.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 QRect As_QRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
@@ -68,4 +68,4 @@ void Paint_Sharp_Artwork(QPainter& painter, const Form& form) {
   }
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

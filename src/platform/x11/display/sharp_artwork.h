@@ -4,9 +4,9 @@
 #include <QPainter>
 #include "platform/forms.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 // The painter works in the form window's own pixels.
 void Paint_Sharp_Artwork(QPainter& painter, const Form& form);
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

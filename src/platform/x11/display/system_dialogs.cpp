@@ -21,7 +21,7 @@
 #include <thread>
 #include "qstrings.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 namespace {
 
 // The caption bar of the zoom: a bar flying across the screen above everything.
@@ -154,4 +154,4 @@ bool Qt_System_Dialogs::Open_Address(Text_View address) {
   return QDesktopServices::openUrl(QUrl::fromUserInput(Q(address)));
 }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

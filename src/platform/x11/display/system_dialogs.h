@@ -6,7 +6,7 @@
 #include <utility>
 #include "platform/port/backend.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 class Qt_System_Dialogs : public System_Dialogs {
  public:
@@ -24,4 +24,4 @@ class Qt_System_Dialogs : public System_Dialogs {
   std::function<QWidget*(Form*)> window_of_;
 };
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

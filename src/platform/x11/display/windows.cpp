@@ -7,7 +7,7 @@
 #include "keys.h"
 #include "sharp_artwork.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 Form_Window::Form_Window(Input_Queue& input, Qt_Peers& peers, Form& form)
     : input_(input), peers_(peers), form_(form) {
@@ -90,4 +90,4 @@ void Saver_Window::mousePressEvent(QMouseEvent* event) { Queue_Mouse(Input_Event
 void Saver_Window::mouseMoveEvent(QMouseEvent* event) { Queue_Mouse(Input_Event::Mouse_Move, event); }
 void Saver_Window::mouseReleaseEvent(QMouseEvent* event) { Queue_Mouse(Input_Event::Mouse_Up, event); }
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display

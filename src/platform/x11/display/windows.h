@@ -12,7 +12,7 @@
 #include "peers.h"
 #include "platform/common/input_queue.h"
 
-namespace platform::linux_display {
+namespace platform::x11_display {
 
 // The native window of one form; a dialog form's frame is drawn and handled here.
 class Form_Window : public QWidget {
@@ -54,4 +54,4 @@ class Saver_Window : public QWindow {
   Form& form_;
 };
 
-}  // namespace platform::linux_display
+}  // namespace platform::x11_display
