@@ -4,12 +4,9 @@
 source "$(dirname "$0")/lib.sh"
 command -v Xephyr >/dev/null || fail "Xephyr is not installed"
 start_display 1300 500
-n=$(( 500 + RANDOM % 400 ))
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xephyr ":$n" +xinerama -screen 640x480 -screen 640x480 -nolisten tcp >"$WORK/xephyr.log" 2>&1 &
-PIDS+=($!)
-export DISPLAY=":$n"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+# Xephyr picks its display numbers itself: runs at once never take the same one.
+xephyr_start "$WORK/xephyr.log" +xinerama -screen 640x480 -screen 640x480 || fail "Xephyr did not start"
+PIDS+=("$XEPHYR_PID")
 xdpyinfo -ext XINERAMA 2>/dev/null | grep -q 'head #1' || fail "Xephyr shows no second head"
 paint_desktop
 use_private_copy
@@ -45,13 +42,9 @@ pass "one key ends every copy"
 
 # Ten small heads: the primary one and eight copies, however many more the server declares.
 heads=$(for _ in $(seq 10); do printf -- '-screen 100x100 '; done)
-n=$((n + 1))
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 # shellcheck disable=SC2086  # one word per switch
-Xephyr ":$n" +xinerama $heads -nolisten tcp >"$WORK/xephyr-ten.log" 2>&1 &
-PIDS+=($!)
-export DISPLAY=":$n"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+xephyr_start "$WORK/xephyr-ten.log" +xinerama $heads || fail "Xephyr did not start with ten heads"
+PIDS+=("$XEPHYR_PID")
 xdpyinfo -ext XINERAMA 2>/dev/null | grep -q 'head #9' || fail "Xephyr shows no ten heads"
 start_vortan /s
 wait_window Vortan_Main >/dev/null || fail "no saver window on ten heads"

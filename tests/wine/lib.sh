@@ -66,7 +66,7 @@ wine_monitors_registry() {
 # when it starts, so the session has its own prefix and wineserver (the tests take turns on
 # it); the shared session is left as it was, and wine_monitors_stop goes back to it.
 wine_monitors_start() {
-  local number_file n="" size width=0 height=0 screens=()
+  local size width=0 height=0 screens=()
   WINE_SHARED_ENV=("$DISPLAY" "$WINEPREFIX" "$HOME")
   for size in "$@"; do
     screens+=(-screen "${size}x24")
@@ -76,15 +76,9 @@ wine_monitors_start() {
   [ $# -gt 1 ] && screens+=(+xinerama)
   xvfb_start "${width}x${height}x24" "$VORTAN_WINE_DIR/xvfb-monitors.log" || return 1
   WINE_MONITORS_PIDS=("$XVFB_PID")
-  number_file=$(mktemp) || return 1
-  Xephyr -displayfd 3 -noreset -nolisten tcp "${screens[@]}" \
-    3>"$number_file" </dev/null >"$VORTAN_WINE_DIR/xephyr.log" 2>&1 &
-  WINE_MONITORS_PIDS+=("$!")
-  for _ in $(seq 200); do n=$(cat "$number_file"); [ -n "$n" ] && break; sleep 0.05; done
-  rm -f "$number_file"
-  [ -n "$n" ] || { echo "Xephyr did not start: $(tail -3 "$VORTAN_WINE_DIR/xephyr.log")" >&2; return 1; }
-  export DISPLAY=":$n" WINEPREFIX="$VORTAN_WINE_DIR/monitors/prefix" HOME="$VORTAN_WINE_DIR/monitors/home"
-  for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  xephyr_start "$VORTAN_WINE_DIR/xephyr.log" "${screens[@]}" || return 1
+  WINE_MONITORS_PIDS+=("$XEPHYR_PID")
+  export WINEPREFIX="$VORTAN_WINE_DIR/monitors/prefix" HOME="$VORTAN_WINE_DIR/monitors/home"
   mkdir -p "$HOME"
   printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
   wineserver -p </dev/null >/dev/null 2>&1 &

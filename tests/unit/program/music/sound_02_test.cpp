@@ -183,11 +183,6 @@ TEST_F(Music, TrackKeys) {
   }
 }
 
-TEST_F(Music, CdStopStopsAndCloses) {
-  CD_Stop();
-  EXPECT_EQ(media.log, (Commands{"stop cdaudio", "close cdaudio"}));
-}
-
 // The open command as sent, without the blanks that pad it to its buffer.
 std::string Trimmed(std::string command) {
   command.erase(command.find_last_not_of(' ') + 1);
@@ -241,9 +236,21 @@ TEST_F(Music, Mp3WatchRestartsAnEndedFile) {
   }
 }
 
-TEST_F(Music, Mp3StopStopsAndCloses) {
-  MP3_Stop();
-  EXPECT_EQ(media.log, (Commands{"stop MP3Play", "close MP3Play"}));
+// A device left open stays held by the saver after it ends: the stop's result must not matter.
+TEST_F(Music, StopClosesTheDeviceWhetherOrNotTheStopWorks) {
+  struct Case { const char* name; void (*stop)(); const char* stop_command; const char* close_command; };
+  const Case players[] = {{"cd", CD_Stop, "stop cdaudio", "close cdaudio"},
+                          {"mp3", MP3_Stop, "stop MP3Play", "close MP3Play"}};
+  for (const Case& c : players) {
+    for (uint32_t stop_error : {0u, 263u, 5000u}) {
+      SetUp();
+      media.Fail(c.stop_command, stop_error);
+      c.stop();
+      Commands sent = Sent();
+      ASSERT_FALSE(sent.empty()) << c.name << " " << stop_error;
+      EXPECT_EQ(sent.back(), c.close_command) << c.name << ", stop error " << stop_error;
+    }
+  }
 }
 
 TEST_F(Music, WavLoopsOnlyWithAWaveDevice) {
