@@ -57,6 +57,49 @@ const std::vector<Font>& Count_Fonts() {
   return fonts;
 }
 
+// The check marks' rows, shared by the marks and their captions.
+const int Kind_Rows[4] = {192, 212, 232, 252};
+
+void Place_Panel(Picture_Box& panel, int x, int y, int w, int h) {
+  panel.Set_Auto_Redraw(true);
+  panel.Set_Border_Style(1);
+  panel.Move(x, y, w, h);
+}
+
+Image_Control& Place_Image(Image_Control& image, int x, int y, int w, int h, bool stretch) {
+  image.Move(x, y, w, h);
+  image.Set_Stretch(stretch);
+  return image;
+}
+
+// A caption over the skin.
+Label& Place_Label(Label& label, int x, int y, int w, int h, const char16_t* text, const Font& font,
+                   int alignment = Align_Left) {
+  label.Set_Font(font);
+  label.Move(x, y, w, h);
+  label.Set_Caption(text);
+  label.Set_Alignment(alignment);
+  label.Set_Transparent(true);
+  return label;
+}
+
+// A white, bordered field the dialog writes into.
+Label& Place_White_Box(Label& label, int x, int y, int w, int h, const Font& font, int alignment) {
+  Place_Label(label, x, y, w, h, u"", font, alignment);
+  label.Set_Transparent(false);
+  label.Set_Back_Colour(Rgb(255, 255, 255));
+  label.Set_Border_Style(1);
+  return label;
+}
+
+// A hidden image holding one piece of the artwork, outside the client area.
+template <class Artwork>
+void Place_Store(Image_Control& store, int w, int h, Artwork picture) {
+  store.Move(560, 40, w, h);
+  store.Set_Visible(false);
+  Resume_Next([&] { store.Set_Picture(picture()); });
+}
+
 }  // namespace
 
 template <class T, class... Args>
@@ -79,189 +122,186 @@ Vortan_P::Vortan_P() : Form(u"Vortanの設定") {
   Build_Controls();
 }
 
+// The control tree, in the order the form stacks it: the client area with its panels and
+// buttons, each panel's contents, the hidden picture stores, then the event handlers.
 void Vortan_P::Build_Controls() {
-  auto box = [&](Picture_Box& b, int x, int y, int w, int h) {
-    b.Set_Auto_Redraw(true);
-    b.Set_Border_Style(1);
-    b.Move(x, y, w, h);
-  };
-  auto image = [&](Image_Control& i, int x, int y, int w, int h, bool stretch) -> Image_Control& {
-    i.Move(x, y, w, h);
-    i.Set_Stretch(stretch);
-    return i;
-  };
-  auto label = [&](Label& l, int x, int y, int w, int h, const char16_t* text, const Font& font,
-                   int alignment = Align_Left) -> Label& {
-    l.Set_Font(font);
-    l.Move(x, y, w, h);
-    l.Set_Caption(text);
-    l.Set_Alignment(alignment);
-    l.Set_Transparent(true);
-    return l;
-  };
-  auto white_box = [&](Label& l, int x, int y, int w, int h, const Font& font, int alignment) -> Label& {
-    label(l, x, y, w, h, u"", font, alignment);
-    l.Set_Transparent(false);
-    l.Set_Back_Colour(Rgb(255, 255, 255));
-    l.Set_Border_Style(1);
-    return l;
-  };
-  const Font big = Dialog_Font(), small = Form_Font();
+  Build_Client_Area();
+  Build_Files_Panel(Pic_1(1));
+  Build_Options_Panel(Pic_1(0));
+  Build_Music_Panel(Pic_1(2));
+  Build_Stores();
+  Connect_Handlers();
+}
 
-  // The whole client area and its three panels.
-  box(Pic_C, 0, 0, 549, 513);
-  Picture_Box& files = Pic_1.Add(1, *this, Pic_C);
-  box(files, 12, 12, 313, 341);
-  Picture_Box& options = Pic_1.Add(0, *this, Pic_C);
-  box(options, 336, 12, 197, 241);
-  Picture_Box& music = Pic_1.Add(2, *this, Pic_C);
-  box(music, 12, 364, 525, 109);
-
-  // OK and Cancel, the credit line and the link.
-  image(Img_Button.Add(2, *this, Pic_C), 340, 328, 95, 22, false);
-  image(Img_Button.Add(3, *this, Pic_C), 440, 328, 95, 22, false);
-  label(lbl_Button.Add(2, *this, Pic_C), 340, 332, 93, 17, u"設定", big, Align_Centre);
-  label(lbl_Button.Add(3, *this, Pic_C), 440, 332, 93, 17, u"ｷｬﾝｾﾙ", big, Align_Centre);
-  Label& credit = label(lbl.Add(9, *this, Pic_C), 12, 484, 165, 13, u"", big);
+// The whole client area and its three panels, OK and Cancel, the credit line and the link.
+void Vortan_P::Build_Client_Area() {
+  const Font big = Dialog_Font();
+  Place_Panel(Pic_C, 0, 0, 549, 513);
+  Place_Panel(Pic_1.Add(1, *this, Pic_C), 12, 12, 313, 341);
+  Place_Panel(Pic_1.Add(0, *this, Pic_C), 336, 12, 197, 241);
+  Place_Panel(Pic_1.Add(2, *this, Pic_C), 12, 364, 525, 109);
+  Place_Image(Img_Button.Add(2, *this, Pic_C), 340, 328, 95, 22, false);
+  Place_Image(Img_Button.Add(3, *this, Pic_C), 440, 328, 95, 22, false);
+  Place_Label(lbl_Button.Add(2, *this, Pic_C), 340, 332, 93, 17, u"設定", big, Align_Centre);
+  Place_Label(lbl_Button.Add(3, *this, Pic_C), 440, 332, 93, 17, u"ｷｬﾝｾﾙ", big, Align_Centre);
+  Label& credit = Place_Label(lbl.Add(9, *this, Pic_C), 12, 484, 165, 13, u"", big);
   credit.Set_Auto_Size(true);
   credit.Set_Caption(Credit_Line);
   Font underlined = big;
   underlined.underline = true;
-  lbl_URL_ = &label(Own<Label>(*this, Pic_C), 192, 484, 214, 13, u"", underlined);
+  lbl_URL_ = &Place_Label(Own<Label>(*this, Pic_C), 192, 484, 214, 13, u"", underlined);
   lbl_URL().Set_Auto_Size(true);
   lbl_URL().Set_Caption(Home_Page_Address);
+}
 
-  // The picture files panel: images first, so that the captions lie on them.
-  image(Img_H.Add(3, *this, files), 12, 8, 109, 22, true);
-  image(Img_Button.Add(0, *this, files), 12, 40, 109, 22, true);
-  image(Img_Button.Add(1, *this, files), 196, 272, 95, 22, false);
-  image(Img_H.Add(4, *this, files), 192, 8, 101, 22, true);
-  image(Img_H.Add(7, *this, files), 192, 164, 101, 22, true);
-  const int kind_rows[4] = {192, 212, 232, 252};
-  for (int i = 0; i < 4; ++i) image(Img_Kind.Add(i, *this, files), 208, kind_rows[i], 12, 12, false);
-  label(lbl.Add(12, *this, files), 16, 12, 101, 13, u"画像のﾌｧｲﾙ名", big, Align_Centre);
-  label(lbl_Button.Add(0, *this, files), 16, 44, 101, 17, u"ﾌｫﾙﾀﾞで指定...", big, Align_Centre);
-  lbl_Kei_ = &white_box(Own<Label>(*this, files), 128, 44, 33, 17, big, Align_Right);
-  count_ruler_ = &label(Own<Label>(*this, files), 128, 44, 0, 0, u"", big);
+// The picture files panel: images first, so that the captions lie on them.
+void Vortan_P::Build_Files_Panel(Picture_Box& files) {
+  Place_Image(Img_H.Add(3, *this, files), 12, 8, 109, 22, true);
+  Place_Image(Img_Button.Add(0, *this, files), 12, 40, 109, 22, true);
+  Place_Image(Img_Button.Add(1, *this, files), 196, 272, 95, 22, false);
+  Place_Image(Img_H.Add(4, *this, files), 192, 8, 101, 22, true);
+  Place_Image(Img_H.Add(7, *this, files), 192, 164, 101, 22, true);
+  for (int i = 0; i < 4; ++i) Place_Image(Img_Kind.Add(i, *this, files), 208, Kind_Rows[i], 12, 12, false);
+  Build_File_List(files);
+  Build_Preview(files);
+  Build_Kind_Captions(files);
+}
+
+// The list's header, the folder button, the count, the list itself, Clear and the folder.
+void Vortan_P::Build_File_List(Picture_Box& files) {
+  const Font big = Dialog_Font();
+  Place_Label(lbl.Add(12, *this, files), 16, 12, 101, 13, u"画像のﾌｧｲﾙ名", big, Align_Centre);
+  Place_Label(lbl_Button.Add(0, *this, files), 16, 44, 101, 17, u"ﾌｫﾙﾀﾞで指定...", big, Align_Centre);
+  lbl_Kei_ = &Place_White_Box(Own<Label>(*this, files), 128, 44, 33, 17, big, Align_Right);
+  count_ruler_ = &Place_Label(Own<Label>(*this, files), 128, 44, 0, 0, u"", big);
   count_ruler_->Set_Visible(false);
   count_ruler_->Set_Auto_Size(true);
-  label(lbl.Add(8, *this, files), 164, 48, 17, 13, u"枚", big);
+  Place_Label(lbl.Add(8, *this, files), 164, 48, 17, 13, u"枚", big);
   List_1_ = &Own<List_Box>(*this, files);
   List_1().Set_Font(big);
   List_1().Set_Sorted(true);
   List_1().Move(12, 68, 169, 225);
-  label(lbl_Button.Add(1, *this, files), 200, 276, 85, 17, u"ｸﾘｱ", big, Align_Centre);
-  Folder_Path_ = &white_box(Own<Label>(*this, files), 12, 308, 281, 17, big, Align_Left);
-  label(lbl.Add(6, *this, files), 196, 12, 92, 13, u"画像のﾌﾟﾚﾋﾞｭｰ", big, Align_Centre);
-  lbl_PreSize_ = &label(Own<Label>(*this, files), 192, 36, 101, 13, u"9999 * 9999", big, Align_Centre);
+  Place_Label(lbl_Button.Add(1, *this, files), 200, 276, 85, 17, u"ｸﾘｱ", big, Align_Centre);
+  Folder_Path_ = &Place_White_Box(Own<Label>(*this, files), 12, 308, 281, 17, big, Align_Left);
+}
+
+// The preview's header, its size line and the preview box.
+void Vortan_P::Build_Preview(Picture_Box& files) {
+  const Font big = Dialog_Font();
+  Place_Label(lbl.Add(6, *this, files), 196, 12, 92, 13, u"画像のﾌﾟﾚﾋﾞｭｰ", big, Align_Centre);
+  lbl_PreSize_ = &Place_Label(Own<Label>(*this, files), 192, 36, 101, 13, u"9999 * 9999", big, Align_Centre);
   Pic_K_ = &Own<Picture_Box>(*this, files, Colour_To_Pixel(Rgb(224, 224, 224)));
   Pic_K().Set_Auto_Redraw(true);
   Pic_K().Move(192, 52, 100, 100);
-  label(lbl.Add(11, *this, files), 196, 168, 93, 13, u"画像の種類", big, Align_Centre);
-  const int kind_widths[4] = {32, 23, 25, 32};
-  const char16_t* kind_names[4] = {u"*.bmp", u"*.gif", u"*.jpg", u"*.wmf"};
-  for (int i = 0; i < 4; ++i)
-    label(lbl_Kind.Add(i, *this, files), 224, kind_rows[i], kind_widths[i], 13, kind_names[i], big);
+}
 
-  // The picture options panel.
-  image(Img_H.Add(1, *this, options), 12, 8, 109, 22, true);
-  image(Img_SR.Add(0, *this, options), 24, 40, 13, 13, false);
-  image(Img_SR.Add(1, *this, options), 24, 60, 13, 13, false);
-  image(Img_H.Add(2, *this, options), 12, 84, 109, 22, true);
-  image(Img_Size.Add(0, *this, options), 24, 116, 13, 13, false);
-  image(Img_Size.Add(1, *this, options), 24, 136, 13, 13, false);
-  image(Img_H.Add(5, *this, options), 12, 160, 109, 22, true);
-  label(lbl.Add(13, *this, options), 12, 12, 109, 17, u"画像ﾁｪﾝｼﾞ", big, Align_Centre);
-  label(lbl_Rdm_Seq.Add(0, *this, options), 40, 40, 55, 13, u"ｼｰｹﾝｼｬﾙ", big);
-  label(lbl_Rdm_Seq.Add(1, *this, options), 40, 60, 32, 13, u"ﾗﾝﾀﾞﾑ", big);
-  label(lbl.Add(10, *this, options), 12, 88, 109, 17, u"画像のｻｲｽﾞ", big, Align_Centre);
-  label(lbl_Size.Add(0, *this, options), 40, 116, 42, 13, u"ｵﾘｼﾞﾅﾙ", big);
-  label(lbl_Size.Add(1, *this, options), 40, 136, 52, 13, u"ﾌﾙｽｸﾘｰﾝ", big);
-  label(lbl.Add(0, *this, options), 12, 164, 109, 17, u"北上する速さ", big, Align_Centre);
-  label(lbl.Add(3, *this, options), 12, 196, 13, 13, u"遅", big);
+// The kinds' header and the captions beside their check marks.
+void Vortan_P::Build_Kind_Captions(Picture_Box& files) {
+  const Font big = Dialog_Font();
+  Place_Label(lbl.Add(11, *this, files), 196, 168, 93, 13, u"画像の種類", big, Align_Centre);
+  const int widths[4] = {32, 23, 25, 32};
+  const char16_t* names[4] = {u"*.bmp", u"*.gif", u"*.jpg", u"*.wmf"};
+  for (int i = 0; i < 4; ++i)
+    Place_Label(lbl_Kind.Add(i, *this, files), 224, Kind_Rows[i], widths[i], 13, names[i], big);
+}
+
+// The picture options panel: the order of change, the picture size and the speed.
+void Vortan_P::Build_Options_Panel(Picture_Box& options) {
+  const Font big = Dialog_Font();
+  Place_Image(Img_H.Add(1, *this, options), 12, 8, 109, 22, true);
+  Place_Image(Img_SR.Add(0, *this, options), 24, 40, 13, 13, false);
+  Place_Image(Img_SR.Add(1, *this, options), 24, 60, 13, 13, false);
+  Place_Image(Img_H.Add(2, *this, options), 12, 84, 109, 22, true);
+  Place_Image(Img_Size.Add(0, *this, options), 24, 116, 13, 13, false);
+  Place_Image(Img_Size.Add(1, *this, options), 24, 136, 13, 13, false);
+  Place_Image(Img_H.Add(5, *this, options), 12, 160, 109, 22, true);
+  Place_Label(lbl.Add(13, *this, options), 12, 12, 109, 17, u"画像ﾁｪﾝｼﾞ", big, Align_Centre);
+  Place_Label(lbl_Rdm_Seq.Add(0, *this, options), 40, 40, 55, 13, u"ｼｰｹﾝｼｬﾙ", big);
+  Place_Label(lbl_Rdm_Seq.Add(1, *this, options), 40, 60, 32, 13, u"ﾗﾝﾀﾞﾑ", big);
+  Place_Label(lbl.Add(10, *this, options), 12, 88, 109, 17, u"画像のｻｲｽﾞ", big, Align_Centre);
+  Place_Label(lbl_Size.Add(0, *this, options), 40, 116, 42, 13, u"ｵﾘｼﾞﾅﾙ", big);
+  Place_Label(lbl_Size.Add(1, *this, options), 40, 136, 52, 13, u"ﾌﾙｽｸﾘｰﾝ", big);
+  Place_Label(lbl.Add(0, *this, options), 12, 164, 109, 17, u"北上する速さ", big, Align_Centre);
+  Place_Label(lbl.Add(3, *this, options), 12, 196, 13, 13, u"遅", big);
+  Build_Speed_Bar(options);
+  Place_Label(lbl.Add(4, *this, options), 136, 196, 13, 13, u"速", big);
+  lbl_Speed_ = &Place_Label(Own<Label>(*this, options), 32, 216, 97, 13, u"100", big, Align_Centre);
+}
+
+void Vortan_P::Build_Speed_Bar(Picture_Box& options) {
   HS_Speed_ = &Own<H_Scroll_Bar>(*this, options);
   HS_Speed().Move(32, 192, 97, 17);
   HS_Speed().Set_Range(10, 100);
   HS_Speed().Set_Small_Change(1);
   HS_Speed().Set_Large_Change(10);
   HS_Speed().Set_Value(25);
-  label(lbl.Add(4, *this, options), 136, 196, 13, 13, u"速", big);
-  lbl_Speed_ = &label(Own<Label>(*this, options), 32, 216, 97, 13, u"100", big, Align_Centre);
+}
 
-  // The music panel, in the form's own font.
-  image(Img_H.Add(6, *this, music), 12, 8, 95, 22, false);
-  image(Img_BGM.Add(1, *this, music), 124, 12, 13, 13, false);
-  image(Img_BGM.Add(0, *this, music), 124, 32, 13, 13, false);
-  image(Img_BGM.Add(2, *this, music), 124, 52, 13, 13, false);
-  image(Img_Button.Add(4, *this, music), 208, 48, 85, 22, true);
-  label(lbl.Add(1, *this, music), 12, 12, 93, 17, u"BGM", small, Align_Centre);
-  label(lbl_BGM.Add(1, *this, music), 140, 12, 43, 13, u"音楽CD", small);
-  label(lbl_BGM.Add(0, *this, music), 140, 32, 23, 13, u"無し", small);
-  label(lbl_BGM.Add(2, *this, music), 140, 52, 60, 13, u"MP3、WAV", small);
+// The music panel, in the form's own font.
+void Vortan_P::Build_Music_Panel(Picture_Box& music) {
+  const Font small = Form_Font();
+  Place_Image(Img_H.Add(6, *this, music), 12, 8, 95, 22, false);
+  Place_Image(Img_BGM.Add(1, *this, music), 124, 12, 13, 13, false);
+  Place_Image(Img_BGM.Add(0, *this, music), 124, 32, 13, 13, false);
+  Place_Image(Img_BGM.Add(2, *this, music), 124, 52, 13, 13, false);
+  Place_Image(Img_Button.Add(4, *this, music), 208, 48, 85, 22, true);
+  Place_Label(lbl.Add(1, *this, music), 12, 12, 93, 17, u"BGM", small, Align_Centre);
+  Place_Label(lbl_BGM.Add(1, *this, music), 140, 12, 43, 13, u"音楽CD", small);
+  Place_Label(lbl_BGM.Add(0, *this, music), 140, 32, 23, 13, u"無し", small);
+  Place_Label(lbl_BGM.Add(2, *this, music), 140, 52, 60, 13, u"MP3、WAV", small);
   BGM_Repeat_ = &Own<Combo_Box>(*this, music);
   BGM_Repeat().Set_Font(small);
   BGM_Repeat().Move(188, 8, 41, 20);
-  label(lbl.Add(2, *this, music), 236, 12, 66, 13, u"曲目をﾘﾋﾟｰﾄ", small);
-  label(lbl_Button.Add(4, *this, music), 208, 52, 85, 17, u"ﾌｧｲﾙ名", small, Align_Centre);
-  lbl_Fname_ = &white_box(Own<Label>(*this, music), 208, 80, 305, 17, small, Align_Left);
+  Place_Label(lbl.Add(2, *this, music), 236, 12, 66, 13, u"曲目をﾘﾋﾟｰﾄ", small);
+  Place_Label(lbl_Button.Add(4, *this, music), 208, 52, 85, 17, u"ﾌｧｲﾙ名", small, Align_Centre);
+  lbl_Fname_ = &Place_White_Box(Own<Label>(*this, music), 208, 80, 305, 17, small, Align_Left);
+}
 
-  // The picture stores, right of the client area, never seen.
+// The picture stores, right of the client area, never seen.
+void Vortan_P::Build_Stores() {
   Pic_Mbl.Set_Auto_Redraw(true);
   Pic_Mbl.Set_Auto_Size(true);
   Pic_Mbl.Move(560, 0, 555, 20);
   Pic_Mbl.Set_Visible(false);
   Resume_Next([&] { Pic_Mbl.Set_Picture(Texture_Strip()); });
-  auto store = [&](Image_Control& i, int w, int h, auto picture) {
-    i.Move(560, 40, w, h);
-    i.Set_Visible(false);
-    Resume_Next([&] { i.Set_Picture(picture()); });
-  };
-  store(Img_H.Add(0, *this), 95, 22, [] { return Header_Plate(); });
-  store(Img_O_button.Add(1, *this), 95, 22, [] { return Button_Face(false); });
-  store(Img_O_button.Add(0, *this), 95, 22, [] { return Button_Face(true); });
-  store(Img_Opt.Add(1, *this), 13, 13, [] { return Option_Mark(true); });
-  store(Img_Opt.Add(0, *this), 13, 13, [] { return Option_Mark(false); });
-  store(Img_Ra.Add(1, *this), 12, 12, [] { return Check_Mark(true); });
-  store(Img_Ra.Add(0, *this), 12, 12, [] { return Check_Mark(false); });
+  Place_Store(Img_H.Add(0, *this), 95, 22, [] { return Header_Plate(); });
+  Place_Store(Img_O_button.Add(1, *this), 95, 22, [] { return Button_Face(false); });
+  Place_Store(Img_O_button.Add(0, *this), 95, 22, [] { return Button_Face(true); });
+  Place_Store(Img_Opt.Add(1, *this), 13, 13, [] { return Option_Mark(true); });
+  Place_Store(Img_Opt.Add(0, *this), 13, 13, [] { return Option_Mark(false); });
+  Place_Store(Img_Ra.Add(1, *this), 12, 12, [] { return Check_Mark(true); });
+  Place_Store(Img_Ra.Add(0, *this), 12, 12, [] { return Check_Mark(false); });
   Pic_F.Set_Auto_Redraw(true);
   Pic_F.Set_Auto_Size(true);
   Pic_F.Move(560, 100, 45, 41);
   Pic_F.Set_Visible(false);
+}
 
-  // One handler per event for each control array.
-  lbl_Button.For_Each([&](int i, Label& l) {
-    l.On_Mouse_Down = [this, i](int b, int s, float x, float y) { lbl_Button_MouseDown(i, b, s, x, y); };
-    l.On_Mouse_Up = [this, i](int b, int s, float x, float y) { lbl_Button_MouseUp(i, b, s, x, y); };
-  });
-  Img_SR.For_Each([&](int i, Image_Control& c) {
-    c.On_Mouse_Down = [this, i](int b, int s, float x, float y) { Img_SR_MouseDown(i, b, s, x, y); };
-  });
-  lbl_Rdm_Seq.For_Each([&](int i, Label& c) {
-    c.On_Mouse_Down = [this, i](int b, int s, float x, float y) { lbl_Rdm_Seq_MouseDown(i, b, s, x, y); };
-  });
-  Img_Size.For_Each([&](int i, Image_Control& c) {
-    c.On_Mouse_Down = [this, i](int b, int s, float x, float y) { Img_Size_MouseDown(i, b, s, x, y); };
-  });
-  lbl_Size.For_Each([&](int i, Label& c) {
-    c.On_Mouse_Down = [this, i](int b, int s, float x, float y) { lbl_Size_MouseDown(i, b, s, x, y); };
-  });
-  Img_Kind.For_Each([&](int i, Image_Control& c) {
-    c.On_Mouse_Down = [this, i](int b, int s, float x, float y) { Img_Kind_MouseDown(i, b, s, x, y); };
-  });
-  lbl_Kind.For_Each([&](int i, Label& c) {
-    c.On_Mouse_Down = [this, i](int b, int s, float x, float y) { lbl_Kind_MouseDown(i, b, s, x, y); };
-  });
-  Img_BGM.For_Each([&](int i, Image_Control& c) {
-    c.On_Mouse_Down = [this, i](int b, int s, float x, float y) { Img_BGM_MouseDown(i, b, s, x, y); };
-  });
-  lbl_BGM.For_Each([&](int i, Label& c) {
-    c.On_Mouse_Down = [this, i](int b, int s, float x, float y) { lbl_BGM_MouseDown(i, b, s, x, y); };
-  });
+// One handler per event for each control array.
+void Vortan_P::Connect_Handlers() {
+  Route_Mouse(lbl_Button, &Control::On_Mouse_Down, &Vortan_P::lbl_Button_MouseDown);
+  Route_Mouse(lbl_Button, &Control::On_Mouse_Up, &Vortan_P::lbl_Button_MouseUp);
+  Route_Mouse(Img_SR, &Control::On_Mouse_Down, &Vortan_P::Img_SR_MouseDown);
+  Route_Mouse(lbl_Rdm_Seq, &Control::On_Mouse_Down, &Vortan_P::lbl_Rdm_Seq_MouseDown);
+  Route_Mouse(Img_Size, &Control::On_Mouse_Down, &Vortan_P::Img_Size_MouseDown);
+  Route_Mouse(lbl_Size, &Control::On_Mouse_Down, &Vortan_P::lbl_Size_MouseDown);
+  Route_Mouse(Img_Kind, &Control::On_Mouse_Down, &Vortan_P::Img_Kind_MouseDown);
+  Route_Mouse(lbl_Kind, &Control::On_Mouse_Down, &Vortan_P::lbl_Kind_MouseDown);
+  Route_Mouse(Img_BGM, &Control::On_Mouse_Down, &Vortan_P::Img_BGM_MouseDown);
+  Route_Mouse(lbl_BGM, &Control::On_Mouse_Down, &Vortan_P::lbl_BGM_MouseDown);
   HS_Speed().On_Change = [this] { HS_Speed_Change(); };
   HS_Speed().On_Scroll = [this] { HS_Speed_Scroll(); };
   List_1().On_Click = [this] { List_1_Click(); };
   lbl_URL().On_Mouse_Up = [this](int b, int s, float x, float y) { lbl_URL_MouseUp(b, s, x, y); };
   Timer1.On_Timer = [this] { Timer1_Timer(); };
+}
+
+// Every element's mouse event to the array's handler, told the element's index.
+template <class T>
+void Vortan_P::Route_Mouse(Control_Array<T>& array, Mouse_Event event, Indexed_Mouse_Handler handler) {
+  array.For_Each([&](int i, T& element) {
+    element.*event = [this, handler, i](int b, int s, float x, float y) { (this->*handler)(i, b, s, x, y); };
+  });
 }
 
 void Vortan_P::Tile_Skin(Picture_Box& target) {

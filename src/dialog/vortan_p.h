@@ -93,6 +93,20 @@ class Vortan_P : public platform::Form {
 
  private:
   void Build_Controls();
+  void Build_Client_Area();
+  void Build_Files_Panel(platform::Picture_Box& files);
+  void Build_File_List(platform::Picture_Box& files);
+  void Build_Preview(platform::Picture_Box& files);
+  void Build_Kind_Captions(platform::Picture_Box& files);
+  void Build_Options_Panel(platform::Picture_Box& options);
+  void Build_Speed_Bar(platform::Picture_Box& options);
+  void Build_Music_Panel(platform::Picture_Box& music);
+  void Build_Stores();
+  void Connect_Handlers();
+  using Mouse_Event = std::function<void(int, int, float, float)> platform::Control::*;
+  using Indexed_Mouse_Handler = void (Vortan_P::*)(int Index, int Button, int Shift, float X, float Y);
+  template <class T>
+  void Route_Mouse(platform::Control_Array<T>& array, Mouse_Event event, Indexed_Mouse_Handler handler);
   void Choose_Change(int index);
   void Choose_Size(int index);
   void Switch_Kind(int index);

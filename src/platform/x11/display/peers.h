@@ -31,6 +31,7 @@ class Qt_Peers : public Control_Peers {
   QWidget* Peer_Of(Control& control);
   void Make_Peer(Control& control, QWidget& window);
   void Sync(Control& control, QWidget& peer, int what);
+  void Sync_State(const Control& control, QWidget& peer);
   QCursor Custom_Cursor(const Form& form);
 
   Input_Queue& input_;
