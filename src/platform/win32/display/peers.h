@@ -1,6 +1,6 @@
 // The Win32 side of the forms' native controls: a child window of the form's window for
 // each text and value control, kept in step with the layer's state, and the pointers over
-// them and over the forms. Windows' headers stay in the .cpp.
+// them and over the forms. Windows' headers stay out of it.
 #pragma once
 #include <cstdint>
 #include <memory>
