@@ -28,6 +28,9 @@ constexpr int Picture_Wait_Seconds = 30;
 Picture Load_Picture(Text_View path);
 // The program's built-in artwork, decoded in this process.
 Picture Load_Picture_Bytes(const unsigned char* bytes, size_t size);  // Err_Invalid_Picture
+// `sharp` is a piece of the artwork, `picture`, drawn at twice the width and height; it lives
+// as long as `picture`. A display that shows a form at twice its size draws it instead.
+void Set_Sharp_Version(const Picture& picture, Picture sharp);
 
 // Writes an image file ("png" or "jpeg"), for the tools that draw the program's artwork.
 // `alpha` is empty or holds one byte a pixel, 0 transparent to 255 opaque (PNG only).

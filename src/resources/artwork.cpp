@@ -1,6 +1,5 @@
 // The dialog's artwork, decoded from the bytes the build embeds.
 #include "artwork.h"
-#include "../platform/common/sharp_pictures.h"
 #include "../platform/pictures.h"
 
 namespace vortan {

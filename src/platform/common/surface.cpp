@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 #include "platform/port/backend.h"
+#include "row_moves.h"
 #include "session.h"
 #include "platform/port/system_pages.h"
 
@@ -161,6 +161,8 @@ bool Normalise(long long& start, long long& extent) {
   return true;
 }
 
+size_t Row_Bytes(const Surface& surface) { return size_t(surface.Width()) * sizeof(Pixel); }
+
 void Report_Drawn(const Device_Context& dc, const Rect& area) {
   if (dc.is_screen) Mark_Screen_Dirty(area);
 }
@@ -204,8 +206,6 @@ int BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int
   if (!Clip_Blit(*dst, x, y, width, height, *src, src_x, src_y, s)) return 1;
   Surface& to = *dst->surface;
   const Surface& from = *src->surface;
-  // Rows run against the direction of the move, and memmove handles each row, so an
-  // overlapping copy on one surface reads every pixel before it is overwritten.
   Rect target{s.dst_x, s.dst_y, s.dst_x + s.width, s.dst_y + s.height};
   Rect source{s.src_x, s.src_y, s.src_x + s.width, s.src_y + s.height};
   // Within the screen the display may copy the block itself; the surface then no longer
@@ -217,12 +217,10 @@ int BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int src_x, int
       return 1;
     }
   if (&from == &Current_Session().screen) Read_Back_Screen();
-  bool upwards = &to == &from && s.dst_y > s.src_y;
-  size_t bytes = size_t(s.width) * sizeof(Pixel);
-  for (int k = 0; k < s.height; ++k) {
-    int row = upwards ? s.height - 1 - k : k;
-    std::memmove(to.Row(s.dst_y + row) + s.dst_x, from.Row(s.src_y + row) + s.src_x, bytes);
-  }
+  // The target first: a surface that shared its pixels gets its own, which the source then
+  // reads when the copy is within one surface.
+  Pixel* target_pixels = to.Row(s.dst_y) + s.dst_x;
+  Move_Rows(target_pixels, Row_Bytes(to), from.Row(s.src_y) + s.src_x, Row_Bytes(from), s.width, s.height);
   Report_Drawn(*dst, target);
   return 1;
 }

@@ -53,13 +53,6 @@ class Fake_Backend : public Backend, public Control_Peers, public System_Dialogs
   void Move_At(long long pump, int x, int y) {
     input.push_back({Input_Event::Mouse_Move, 0, 0, x, y, pump});
   }
-  // A press and a release at client points of the form shown last.
-  void Press_At(long long pump, int x, int y, int button = Left_Button) {
-    input.push_back({Input_Event::Mouse_Down, button, 0, x, y, pump});
-  }
-  void Release_At(long long pump, int x, int y, int button = Left_Button) {
-    input.push_back({Input_Event::Mouse_Up, button, 0, x, y, pump});
-  }
 
   // Dialog script (system_dialogs.cpp): answers of the system's dialogs, consumed in order;
   // none left means cancelled.

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include "platform/common/input_queue.h"
 #include "platform/linux/system/program_copies.h"
 #include "platform/linux/system/gnome_shell.h"
 #include "platform/linux/system/termination.h"
@@ -72,7 +72,7 @@ class Wayland_Backend : public Backend {
   // Time: every wait reads the compositor's events, so frame callbacks commit on time.
   uint64_t Clock_Ns() override { return wayland_display::Clock_Ns(); }
   void Sleep_Until(uint64_t t) override { Wait(t, [] { return false; }); }
-  void Sleep_Until_Press(uint64_t t) override { Wait(t, [this] { return Press_Waiting(); }); }
+  void Sleep_Until_Press(uint64_t t) override { Wait(t, [this] { return input_.Press_Waiting(); }); }
 
   // The overlay goes up at once showing the copy itself, which then reaches the screen
   // surface while the compositor puts it on the output.
@@ -122,6 +122,7 @@ class Wayland_Backend : public Backend {
   }
   void Destroy_Window(Form& form) override {
     if (&form != drawn_form_) return;
+    input_.Forget_Events(form);
     seats_.Set_Overlay(nullptr);
     overlay_.reset();
     if (title_) connection_->Forget(title_->Fd());
@@ -156,20 +157,11 @@ class Wayland_Backend : public Backend {
     copies_.Look_For_Stopped();
     if (late_) late_->Poll_Late_Answer();
     if (linux_system::Termination_Asked()) linux_system::End_For_Termination();
-    while (!input_.empty()) {
-      Input_Event event = input_.front();
-      input_.pop_front();
-      if (!drawn_form_) continue;
-      switch (event.kind) {
-        case Input_Event::Key_Down: drawn_form_->Deliver_Key_Down(event.code, event.shift); break;
-        case Input_Event::Mouse_Down: drawn_form_->Deliver_Mouse_Down(event.code, event.shift, event.x, event.y); break;
-        case Input_Event::Mouse_Move: drawn_form_->Deliver_Mouse_Move(event.code, event.shift, event.x, event.y); break;
-        case Input_Event::Mouse_Up: drawn_form_->Deliver_Mouse_Up(event.code, event.shift, event.x, event.y); break;
-      }
-    }
+    input_.Deliver_All();
   }
   void Wait_For_Events(int timeout_ms) override {
-    if (input_.empty()) Wait(Clock_Ns() + uint64_t(timeout_ms) * 1'000'000ull, [this] { return !input_.empty(); });
+    if (!input_.Waiting())
+      Wait(Clock_Ns() + uint64_t(timeout_ms) * 1'000'000ull, [this] { return input_.Waiting(); });
   }
 
   // The copies on other outputs never refuse to run beside the first.
@@ -190,16 +182,16 @@ class Wayland_Backend : public Backend {
     for (int i = 1; i < argc; ++i) command.push_back(argv[i]);
     return command;
   }
-  void Queue(const Input_Event& event) { input_.push_back(event); }
+  // What the seats read goes to the form the overlay shows; without one it is no one's.
+  void Queue(Input_Event event) {
+    if (!drawn_form_) return;
+    event.form = drawn_form_;
+    input_.Queue(event);
+  }
   // Every start that asks after the title is let go at once: none waits, none fills the queue.
   void Claim_Title(const std::string& title) {
     title_ = std::make_unique<Title_Claim>(title);
     if (title_->Fd() >= 0) connection_->Watch(title_->Fd(), [this] { title_->Answer(); });
-  }
-  bool Press_Waiting() const {
-    for (const Input_Event& event : input_)
-      if (event.kind != Input_Event::Mouse_Move) return true;
-    return false;
   }
   template <class Done>
   void Wait(uint64_t deadline, Done done) {
@@ -270,8 +262,8 @@ class Wayland_Backend : public Backend {
     restarting_ = true;
     // The desktop's own programs draw it again at the new size meanwhile (swaybg takes about
     // a tenth of a second at 1080p); a key pressed then ends the saver instead.
-    connection_->Wait_Until(Clock_Ns() + Longest_Redraw_Ns, [this] { return Press_Waiting(); });
-    if (Press_Waiting()) End_Program();
+    connection_->Wait_Until(Clock_Ns() + Longest_Redraw_Ns, [this] { return input_.Press_Waiting(); });
+    if (input_.Press_Waiting()) End_Program();
     if (copy_) setenv(Output_Variable, output_->name.c_str(), 1);
     copies_.End_All_And_Reap();
     // The compositor lets go of the old surface before the new start copies the output.
@@ -326,7 +318,7 @@ class Wayland_Backend : public Backend {
   std::unique_ptr<Output_Capture> late_;     // a portal's request that may still answer
   std::unique_ptr<Overlay> overlay_;
   std::unique_ptr<Title_Claim> title_;
-  std::deque<Input_Event> input_;
+  Input_Queue input_;
   HWND next_window_ = First_Window_Id;
 };
 

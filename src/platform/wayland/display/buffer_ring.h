@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "platform/common/row_moves.h"
 #include "platform/surface.h"
 #include "tiles.h"
 
@@ -117,16 +118,10 @@ class Buffer_Ring {
   static Pixel* Row(const Buffer& buffer, int y) {
     return reinterpret_cast<Pixel*>(buffer.Bytes() + size_t(y) * size_t(buffer.Stride()));
   }
-  // Rows run against the direction of the move, so an overlapping copy reads every pixel
-  // before it is overwritten.
   static void Move_In(Buffer& buffer, const Block_Move& move) {
-    int height = move.from.Height();
-    bool upwards = move.to_y > move.from.top;
-    size_t bytes = size_t(move.from.Width()) * sizeof(Pixel);
-    for (int k = 0; k < height; ++k) {
-      int row = upwards ? height - 1 - k : k;
-      std::memmove(Row(buffer, move.to_y + row) + move.to_x, Row(buffer, move.from.top + row) + move.from.left, bytes);
-    }
+    size_t stride = size_t(buffer.Stride());
+    Move_Rows(Row(buffer, move.to_y) + move.to_x, stride, Row(buffer, move.from.top) + move.from.left, stride,
+              move.from.Width(), move.from.Height());
   }
 
   // The free buffer that had the latest picture last: it has the least to catch up on.

@@ -157,9 +157,7 @@ void Seats::Release_Pointer(Seat_Devices& devices) {
 
 void Seats::Key(Seat_Devices& devices, uint32_t key, uint32_t state) {
   if (state != WL_KEYBOARD_KEY_STATE_PRESSED) return;
-  Input_Event event{Input_Event::Key_Down};
-  event.code = Key_Code_Of(key), event.shift = devices.shift;
-  deliver_(event);
+  deliver_({nullptr, Input_Event::Key_Down, Key_Code_Of(key), devices.shift, 0, 0});
 }
 
 // The usual keymaps' first modifier bits: Shift, Lock, Control, Mod1 (Alt).
@@ -199,8 +197,7 @@ void Seats::Button(Seat_Devices& devices, uint32_t button, uint32_t state) {
 }
 
 Input_Event Seats::At(const Seat_Devices& devices, Input_Event::Kind kind, int code) const {
-  Input_Event event{kind};
-  event.code = code, event.shift = devices.shift;
+  Input_Event event{nullptr, kind, code, devices.shift, 0, 0};
   double ratio_x = overlay_ ? overlay_->Device_Per_Logical_X() : 1, ratio_y = overlay_ ? overlay_->Device_Per_Logical_Y() : 1;
   event.x = int(std::floor(x_ * ratio_x)), event.y = int(std::floor(y_ * ratio_y));
   return event;

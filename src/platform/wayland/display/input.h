@@ -6,13 +6,9 @@
 #include <vector>
 #include "connection.h"
 #include "overlay.h"
+#include "platform/common/input_queue.h"
 
 namespace platform::wayland_display {
-
-struct Input_Event {
-  enum Kind { Key_Down, Mouse_Down, Mouse_Move, Mouse_Up } kind;
-  int code = 0, shift = 0, x = 0, y = 0;
-};
 
 class Seats;
 
@@ -30,7 +26,8 @@ struct Seat_Devices {
 
 class Seats {
  public:
-  // Follows the connection's seats from now on, those there are already too.
+  // Follows the connection's seats from now on, those there are already too. The events
+  // name no form: the overlay shows one, which the backend knows.
   Seats(Connection& connection, std::function<void(const Input_Event&)> deliver);
   ~Seats();
   Seats(const Seats&) = delete;

@@ -14,7 +14,6 @@ class X11_Desktop {
   X11_Desktop(const X11_Desktop&) = delete;
   X11_Desktop& operator=(const X11_Desktop&) = delete;
 
-  bool Connected() const { return display_ != nullptr; }
   void* Native() const { return display_; }  // the Display*, for drawing on this connection
   void Capture_Root(Surface& screen);
   // The primary monitor in root pixels: one of the monitors, RandR's primary if it names one.

@@ -18,7 +18,6 @@ namespace platform::x11_display {
 class Form_Window : public QWidget {
  public:
   Form_Window(Input_Queue& input, Qt_Peers& peers, Form& form);
-  Form& Layer_Form() { return form_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
