@@ -1,27 +1,15 @@
 // How the profile services read a file: sections, keys and values as Windows finds them,
 // the default, and the result buffer's limit in whole characters.
 #include <gtest/gtest.h>
+#include "support/profile_reads.h"
 #include "support/temp_folder.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
 
 using namespace platform;
+using vortan::testing::Narrow;
+using vortan::testing::Read_Key;
 using vortan::testing::Temp_Folder;
-
-namespace {
-
-// What Ini_Read does with the service: a NUL-filled buffer of 256, cut at its first NUL.
-Text Read_Key(const Text& section, const Text& key, const Text& file, int32_t size = 256,
-              int32_t* copied = nullptr) {
-  Text buffer(size_t(size), u'\0');
-  int32_t count = GetPrivateProfileStringA(section, key, u"", buffer, size, file);
-  if (copied) *copied = count;
-  return buffer.substr(0, buffer.find(u'\0'));
-}
-
-std::string Narrow(const Text& text) { return To_Utf8(text); }
-
-}  // namespace
 
 TEST(ProfileRead, WindowsReadingRules) {
   Temp_Folder folder;

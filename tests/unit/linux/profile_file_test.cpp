@@ -8,26 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <fstream>
+#include "support/profile_reads.h"
 #include "support/temp_folder.h"
 #include "platform/codepage.h"
 #include "platform/linux/system/profile_store.h"
 #include "platform/profile.h"
 
 using namespace platform;
+using vortan::testing::Narrow;
+using vortan::testing::Read_Key;
 using vortan::testing::Temp_Folder;
 
 namespace {
-
-// What Ini_Read does with the service: a NUL-filled buffer of 256, cut at its first NUL.
-Text Read_Key(const Text& section, const Text& key, const Text& file, int32_t size = 256,
-              int32_t* copied = nullptr) {
-  Text buffer(size_t(size), u'\0');
-  int32_t count = GetPrivateProfileStringA(section, key, u"", buffer, size, file);
-  if (copied) *copied = count;
-  return buffer.substr(0, buffer.find(u'\0'));
-}
-
-std::string Narrow(const Text& text) { return To_Utf8(text); }
 
 // The bytes this process has read from files so far, as the kernel counts them.
 long long Bytes_Read_So_Far() {
