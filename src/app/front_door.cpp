@@ -85,12 +85,17 @@ bool Is_Role_Word(const std::string& argument) {
   return argument.find_first_not_of("0123456789", number) == std::string::npos;
 }
 
-// The saver's command lines as the program's roles read them: empty, or an "S" for the role's
-// letter.
-bool Saver_Line(const std::vector<std::string>& role) {
+// The role's letter as the program's roles read it from the command line: "" for an empty one.
+std::u16string Role_Letter(const std::vector<std::string>& role) {
   std::string line;
   for (const std::string& argument : role) line += (line.empty() ? "" : " ") + argument;
-  return line.empty() || Mode_Letter(From_Utf8(line)) == u"S";
+  return line.empty() ? u"" : Mode_Letter(From_Utf8(line));
+}
+
+// The saver's command lines: empty, or an "S" for the role's letter.
+bool Saver_Line(const std::vector<std::string>& role) {
+  std::u16string letter = Role_Letter(role);
+  return letter.empty() || letter == u"S";
 }
 
 // The toolkit's own switches, which go on to it unchanged, with their values.
@@ -155,6 +160,7 @@ class Reader {
     }
     if (reading_.outcome == Reading::Run) Choose_Window(root, window);
     run_.start.saver = run_.start.hack_mode || Saver_Line(run_.role);
+    run_.start.settings = !run_.start.hack_mode && Role_Letter(run_.role) == u"C";
     reading_.run = std::move(run_);
     return reading_;
   }

@@ -64,19 +64,20 @@ TEST(FrontDoor, HackModeAndWhatGoesOn) {
 TEST(FrontDoor, TheRoleLeavesOutTheToolkitsSwitches) {
   const struct {
     Args arguments, role;
-    bool saver;
+    bool saver, settings;
   } cases[] = {
-      {{}, {}, true},
-      {{"/S"}, {"/S"}, true},
-      {{"xs", "99"}, {"xs", "99"}, true},
-      {{"-display", ":3", "/s"}, {"/s"}, true},
-      {{"-sync", "-title", "-x", "/s"}, {"/s"}, true},
-      {{"-style", "fusion"}, {}, true},
-      {{"-display", ":3", "/c"}, {"/c"}, false},
-      {{"/p", "1234"}, {"/p", "1234"}, false},
-      {{"-reverse", "/a"}, {"/a"}, false},
-      {{"/x"}, {"/x"}, false},
-      {{"--root", "/c"}, {"/c"}, true},  // inside a daemon's window the saver is what runs
+      {{}, {}, true, false},
+      {{"/S"}, {"/S"}, true, false},
+      {{"xs", "99"}, {"xs", "99"}, true, false},
+      {{"-display", ":3", "/s"}, {"/s"}, true, false},
+      {{"-sync", "-title", "-x", "/s"}, {"/s"}, true, false},
+      {{"-style", "fusion"}, {}, true, false},
+      {{"-display", ":3", "/c"}, {"/c"}, false, true},
+      {{"/c:1234"}, {"/c:1234"}, false, true},
+      {{"/p", "1234"}, {"/p", "1234"}, false, false},  // the host's preview pane asks nothing
+      {{"-reverse", "/a"}, {"/a"}, false, false},
+      {{"/x"}, {"/x"}, false, false},
+      {{"--root", "/c"}, {"/c"}, true, false},  // inside a daemon's window the saver is what runs
   };
   for (const auto& c : cases) {
     Reading reading = Read_Arguments(c.arguments, nullptr);
@@ -84,6 +85,7 @@ TEST(FrontDoor, TheRoleLeavesOutTheToolkitsSwitches) {
     ASSERT_EQ(reading.outcome, Reading::Run) << name << ": " << reading.error;
     EXPECT_EQ(reading.run.role, c.role) << name;
     EXPECT_EQ(reading.run.start.saver, c.saver) << name;
+    EXPECT_EQ(reading.run.start.settings, c.settings) << name;
   }
 }
 

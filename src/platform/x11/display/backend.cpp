@@ -71,8 +71,9 @@ class Qt_Backend : public Backend {
     if (problem.empty() && Saver_Role() && Too_Large(monitor_)) problem = Too_Large_Problem();
     if (!problem.empty()) Fail(problem);
     // The saver on GNOME sees the desktop only with the consent the portal asks for once, in a
-    // dialog the saver would cover: it is asked here, where the user can answer it.
-    if (!hack_mode_ && !saver_role_ && linux_system::On_Gnome_Wayland()) consent_question_ = linux_system::Portal_Screenshot::Ask_Consent();
+    // dialog the saver would cover: the settings dialog asks it, where the user can answer it
+    // (not the host's preview pane, nor the password change).
+    if (options.settings && linux_system::On_Gnome_Wayland()) consent_question_ = linux_system::Portal_Screenshot::Ask_Consent();
   }
 
   // Runtime.

@@ -11,6 +11,7 @@ struct Start_Options {
   bool hack_mode = false;     // XScreenSaver's conventions: draw into `window`
   unsigned long window = 0;   // the X window to draw in; 0 = the root window itself
   bool saver = false;         // the saver's role (hack mode always): the screen in device pixels
+  bool settings = false;      // the settings dialog's role
 };
 
 // Starts the toolkit with the program's arguments; the backend lives for the whole run.
