@@ -40,14 +40,7 @@ same_colour "$want" "$(pixel "$WORK/shown.ppm" 640 500)" || fail "GNOME shows no
 # status in status, its pid in saver.pid.
 start_gnome_saver() {
   [ $# -gt 0 ] || set -- "$VORTAN" /s
-  rm -f "$WORK/status" "$WORK/saver.pid"
-  ( gnome_exec "$@" >"$WORK/out.log" 2>&1 &
-    echo $! >"$WORK/saver.pid"
-    wait $!
-    echo $? >"$WORK/status" ) &
-  PIDS+=($!)
-  for _ in $(seq 100); do [ -s "$WORK/saver.pid" ] && break; sleep 0.05; done
-  PIDS+=("$(cat "$WORK/saver.pid")")
+  start_saver_through gnome_exec "$@"
 }
 # Monitor $1 ("WxH+X+Y") shows what the picture $2 showed (in 144 coarse cells).
 shows_again() {

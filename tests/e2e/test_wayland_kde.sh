@@ -37,16 +37,7 @@ for i in 0 1; do wait_for_kde_wallpaper Virtual-$i "$WORK/wall-$i.png" || fail "
 start_test_devices desk
 
 # The saver as nobody, the command "$@" /s; its stderr in out.log, its status in status.
-start_kde_saver() {
-  rm -f "$WORK/status" "$WORK/saver.pid"
-  ( kde_exec "$@" /s >"$WORK/out.log" 2>&1 &
-    echo $! >"$WORK/saver.pid"
-    wait $!
-    echo $? >"$WORK/status" ) &
-  PIDS+=($!)
-  for _ in $(seq 100); do [ -s "$WORK/saver.pid" ] && break; sleep 0.05; done
-  PIDS+=("$(cat "$WORK/saver.pid")")
-}
+start_kde_saver() { start_saver_through kde_exec "$@" /s; }
 ends_and_leaves_nothing() {
   for _ in $(seq 100); do program_ended && break; sleep 0.1; done
   program_ended || fail "$1 did not end the saver"

@@ -239,6 +239,19 @@ start_kwin() {
 # Ends KWin with its bus and waits until nothing of them is left.
 stop_kwin() { end_process_group "$KWIN_GROUP"; }
 
+# The saver run by the command "$@" (a compositor user's runner, then the program and its
+# role): its stderr in out.log, its status in status, its own pid in saver.pid and in PIDS.
+start_saver_through() {
+  rm -f "$WORK/status" "$WORK/saver.pid"
+  ( "$@" >"$WORK/out.log" 2>&1 &
+    echo $! >"$WORK/saver.pid"
+    wait $!
+    echo $? >"$WORK/status" ) &
+  PIDS+=($!)
+  for _ in $(seq 100); do [ -s "$WORK/saver.pid" ] && break; sleep 0.05; done
+  PIDS+=("$(cat "$WORK/saver.pid")")
+}
+
 # Runs "$@" as nobody in the KWin session (its bus, when $KDE/xdg/bus-address names one).
 # `kde_exec` becomes it: run it in the background (`kde_exec ... &`) and $! is the program's
 # own PID.
