@@ -4,14 +4,14 @@
 // a saver's copy over another monitor is too, and stays silent.
 #include "platform/port/backend.h"
 #include "platform/port/multimedia.h"
-#include "../platform/pump.h"
+#include "platform/pump.h"
 #include "platform/win32/display/backend.h"
 #include "platform/win32/multimedia/mci.h"
 #include "platform/win32/pictures/sandbox.h"
-#include "../platform/common/settings_overrides.h"
-#include "../settings/settings.h"
-#include "../settings/settings_file.h"
-#include "../startup/vortan_b.h"
+#include "platform/common/settings_overrides.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "startup/vortan_b.h"
 
 int main() {
   if (platform::win32_pictures::Started_As_Decoder()) return platform::win32_pictures::Run_As_Decoder();

@@ -7,11 +7,11 @@
 #include <unordered_set>
 #include <vector>
 #include "platform/case_fold.h"
-#include "../platform/errors.h"
-#include "../platform/files.h"
-#include "../platform/numbers.h"
-#include "../platform/random.h"
-#include "../startup/vortan_b.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/random.h"
+#include "startup/vortan_b.h"
 
 namespace vortan {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "../platform/text.h"
+#include "platform/text.h"
 
 namespace vortan {
 

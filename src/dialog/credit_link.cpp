@@ -1,8 +1,8 @@
 // The bottom line: the credit and the home-page link, which drifts through the colours on
 // Timer1 and opens the address when clicked.
-#include "../platform/dialog_services.h"
-#include "../platform/numbers.h"
-#include "../platform/random.h"
+#include "platform/dialog_services.h"
+#include "platform/numbers.h"
+#include "platform/random.h"
 #include "vortan_p.h"
 
 namespace vortan {

@@ -1,8 +1,8 @@
 // The music choice: none, the music CD with its repeat track, or an MP3 or WAV file picked
 // in the Open dialog.
-#include "../music/sound_02.h"
-#include "../platform/dialog_services.h"
-#include "../platform/errors.h"
+#include "music/sound_02.h"
+#include "platform/dialog_services.h"
+#include "platform/errors.h"
 #include "vortan_p.h"
 
 namespace vortan {

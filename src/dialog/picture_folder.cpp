@@ -1,13 +1,13 @@
 // The picture folder: choosing it in the folder browser with the running count, clearing
 // it, and the preview of the selected picture.
-#include "../platform/codepage.h"
-#include "../platform/dialog_services.h"
-#include "../platform/errors.h"
-#include "../platform/files.h"
-#include "../platform/numbers.h"
-#include "../platform/pictures.h"
-#include "../catalogue/catalogue.h"
-#include "../startup/vortan_b.h"
+#include "platform/codepage.h"
+#include "platform/dialog_services.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/pictures.h"
+#include "catalogue/catalogue.h"
+#include "startup/vortan_b.h"
 #include "window_helpers.h"
 #include "vortan_p.h"
 

@@ -1,8 +1,8 @@
 // The picture options: the order of change and the picture size (two option groups), the
 // picture kinds with a fresh listing of the dialog's folder, and the speed bar.
-#include "../catalogue/catalogue.h"
-#include "../platform/errors.h"
-#include "../startup/vortan_b.h"
+#include "catalogue/catalogue.h"
+#include "platform/errors.h"
+#include "startup/vortan_b.h"
 #include "vortan_p.h"
 
 namespace vortan {

@@ -2,17 +2,17 @@
 // the shared settings, the label buttons and their actions, OK and Cancel.
 #include "vortan_p.h"
 #include <vector>
-#include "../catalogue/catalogue.h"
-#include "../music/sound_02.h"
-#include "../platform/dialog_services.h"
-#include "../platform/errors.h"
-#include "../platform/files.h"
-#include "../platform/numbers.h"
-#include "../platform/runtime.h"
-#include "../platform/window_services.h"
-#include "../resources/artwork.h"
-#include "../settings/settings.h"
-#include "../startup/vortan_b.h"
+#include "catalogue/catalogue.h"
+#include "music/sound_02.h"
+#include "platform/dialog_services.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/runtime.h"
+#include "platform/window_services.h"
+#include "resources/artwork.h"
+#include "settings/settings.h"
+#include "startup/vortan_b.h"
 #include "window_helpers.h"
 
 namespace vortan {

@@ -2,10 +2,10 @@
 // the picture folder with its list and preview, the music choice and the home-page link.
 #pragma once
 #include <cstdint>
-#include "../platform/arrays.h"
-#include "../platform/controls.h"
-#include "../platform/forms.h"
-#include "../platform/pump.h"
+#include "platform/arrays.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/pump.h"
 
 namespace vortan {
 

@@ -1,9 +1,9 @@
 // Draw_Bevel, Zoom_Open and Zoom_Close: edges and zooms through the user-interface service.
 #include "window_helpers.h"
-#include "../platform/dialog_services.h"
-#include "../platform/numbers.h"
-#include "../platform/window_services.h"
-#include "../startup/vortan_b.h"
+#include "platform/dialog_services.h"
+#include "platform/numbers.h"
+#include "platform/window_services.h"
+#include "startup/vortan_b.h"
 
 namespace vortan {
 

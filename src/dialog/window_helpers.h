@@ -2,7 +2,7 @@
 // the caption zoom with which the dialog opens and closes.
 #pragma once
 #include <cstdint>
-#include "../platform/forms.h"
+#include "platform/forms.h"
 
 namespace vortan {
 

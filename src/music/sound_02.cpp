@@ -2,11 +2,11 @@
 // the saver's 200 ms watch, and the MP3 and WAV file player.
 #include "sound_02.h"
 #include <cstring>
-#include "../platform/codepage.h"
-#include "../platform/errors.h"
-#include "../platform/multimedia.h"
-#include "../platform/numbers.h"
-#include "../startup/vortan_b.h"
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "platform/multimedia.h"
+#include "platform/numbers.h"
+#include "startup/vortan_b.h"
 
 namespace vortan {
 

@@ -2,7 +2,7 @@
 // command interface and the CD player; the MP3 and WAV file player.
 #pragma once
 #include <cstdint>
-#include "../platform/text.h"
+#include "platform/text.h"
 
 namespace vortan {
 

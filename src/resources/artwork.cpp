@@ -1,6 +1,6 @@
 // The dialog's artwork, decoded from the bytes the build embeds.
 #include "artwork.h"
-#include "../platform/pictures.h"
+#include "platform/pictures.h"
 
 namespace vortan {
 namespace resources {

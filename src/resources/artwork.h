@@ -1,7 +1,7 @@
 // The settings dialog's skin, option and check marks, window icon and hand cursor,
 // decoded from the PNG files the build embeds.
 #pragma once
-#include "../platform/surface.h"
+#include "platform/surface.h"
 #include "embedded.h"
 
 namespace vortan {

@@ -1,7 +1,7 @@
 // The built-in artwork, decoded from the bytes the build embeds.
 #include "resources.h"
 #include "embedded.h"
-#include "../platform/pictures.h"
+#include "platform/pictures.h"
 
 namespace vortan {
 namespace resources {

@@ -1,6 +1,6 @@
 // The program's built-in artwork.
 #pragma once
-#include "../platform/surface.h"
+#include "platform/surface.h"
 
 namespace vortan {
 

@@ -1,13 +1,13 @@
 // The picture stage: the next picture of the order laid out in Master, and the reveal of
 // Master on Display by a line turning once round the centre.
 #include <cmath>
-#include "../platform/errors.h"
-#include "../catalogue/catalogue.h"
-#include "../platform/numbers.h"
-#include "../platform/pictures.h"
-#include "../platform/random.h"
-#include "../platform/surface.h"
-#include "../startup/vortan_b.h"
+#include "platform/errors.h"
+#include "catalogue/catalogue.h"
+#include "platform/numbers.h"
+#include "platform/pictures.h"
+#include "platform/random.h"
+#include "platform/surface.h"
+#include "startup/vortan_b.h"
 #include "vortan_s.h"
 
 namespace vortan {

@@ -1,14 +1,14 @@
 // The saver form: start-up, input, the timers of the music, and the saver's end.
 #include "vortan_s.h"
-#include "../music/sound_02.h"
-#include "../platform/errors.h"
-#include "../platform/numbers.h"
-#include "../platform/random.h"
-#include "../platform/runtime.h"
-#include "../platform/surface.h"
-#include "../platform/system_services.h"
-#include "../platform/window_services.h"
-#include "../startup/vortan_b.h"
+#include "music/sound_02.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/surface.h"
+#include "platform/system_services.h"
+#include "platform/window_services.h"
+#include "startup/vortan_b.h"
 
 namespace vortan {
 

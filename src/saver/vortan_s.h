@@ -2,8 +2,8 @@
 // the whirl step and the picture stage.
 #pragma once
 #include <cstdint>
-#include "../platform/forms.h"
-#include "../platform/pump.h"
+#include "platform/forms.h"
+#include "platform/pump.h"
 
 namespace vortan {
 

@@ -1,10 +1,10 @@
 // The whirl: the endless storm loop and its step, drawn straight on the screen.
 #include <cmath>
-#include "../platform/numbers.h"
-#include "../platform/random.h"
-#include "../platform/surface.h"
-#include "../platform/window_services.h"
-#include "../startup/vortan_b.h"
+#include "platform/numbers.h"
+#include "platform/random.h"
+#include "platform/surface.h"
+#include "platform/window_services.h"
+#include "startup/vortan_b.h"
 #include "vortan_s.h"
 
 namespace vortan {

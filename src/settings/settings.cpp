@@ -5,14 +5,14 @@
 #include "settings_file.h"
 #include <cstdint>
 #include <map>
-#include "../catalogue/catalogue.h"
-#include "../music/sound_02.h"
-#include "../platform/errors.h"
-#include "../platform/files.h"
-#include "../platform/numbers.h"
-#include "../platform/profile.h"
-#include "../platform/runtime.h"
-#include "../startup/vortan_b.h"
+#include "catalogue/catalogue.h"
+#include "music/sound_02.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/numbers.h"
+#include "platform/profile.h"
+#include "platform/runtime.h"
+#include "startup/vortan_b.h"
 
 namespace vortan {
 

@@ -2,7 +2,7 @@
 // entry chose another): reading it into the shared state at start, writing it when the dialog
 // is confirmed.
 #pragma once
-#include "../platform/text.h"
+#include "platform/text.h"
 
 namespace vortan {
 

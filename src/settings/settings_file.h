@@ -1,7 +1,7 @@
 // The settings file's layout as stored files have it: its one section and its keys. The
 // settings module reads and writes them; the Linux front door overrides some for one run.
 #pragma once
-#include "../platform/text.h"
+#include "platform/text.h"
 
 namespace vortan::settings_file {
 

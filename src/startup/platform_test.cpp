@@ -1,7 +1,7 @@
 // The platform test and the saver-state call of Vortan_B, and the reading of the role from
 // the command line, which the saver form uses too.
-#include "../platform/numbers.h"
-#include "../platform/system_services.h"
+#include "platform/numbers.h"
+#include "platform/system_services.h"
 #include "vortan_b.h"
 
 namespace vortan {

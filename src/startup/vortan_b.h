@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include "../platform/arrays.h"
-#include "../platform/text.h"
+#include "platform/arrays.h"
+#include "platform/text.h"
 
 namespace vortan {
 

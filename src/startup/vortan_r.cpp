@@ -1,11 +1,11 @@
 // The preview: sized to the host pane, made its child, showing the built-in still.
 #include "vortan_r.h"
-#include "../platform/errors.h"
-#include "../platform/numbers.h"
-#include "../platform/pump.h"
-#include "../platform/runtime.h"
-#include "../platform/window_services.h"
-#include "../resources/resources.h"
+#include "platform/errors.h"
+#include "platform/numbers.h"
+#include "platform/pump.h"
+#include "platform/runtime.h"
+#include "platform/window_services.h"
+#include "resources/resources.h"
 
 namespace vortan {
 

@@ -1,6 +1,6 @@
 // The preview form Vortan_R: a still picture of the whirl inside the host's preview pane.
 #pragma once
-#include "../platform/forms.h"
+#include "platform/forms.h"
 
 namespace vortan {
 

@@ -1,6 +1,6 @@
 // The text and value controls' state and rules: auto-size, the sorted list's order, the
 // scroll bar's range checks and its Change and Scroll events.
-#include "../controls.h"
+#include "platform/controls.h"
 #include <algorithm>
 #include "platform/port/backend.h"
 

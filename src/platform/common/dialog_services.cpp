@@ -1,10 +1,10 @@
 // The dialog services: argument handling and the ANSI buffer rules here, the native dialogs
 // and animations in the backend.
-#include "../dialog_services.h"
+#include "platform/dialog_services.h"
 #include <algorithm>
 #include "platform/port/backend.h"
-#include "../codepage.h"
-#include "../controls.h"
+#include "platform/codepage.h"
+#include "platform/controls.h"
 #include "session.h"
 
 namespace platform {

@@ -1,11 +1,11 @@
 // Forms and their controls: loading, showing, composing onto the surface, input routing.
 // Containers compose their children inside their inner area; input finds the deepest one.
-#include "../forms.h"
+#include "platform/forms.h"
 #include <algorithm>
 #include "platform/port/backend.h"
-#include "../errors.h"
-#include "../pump.h"
-#include "../runtime.h"
+#include "platform/errors.h"
+#include "platform/pump.h"
+#include "platform/runtime.h"
 #include "session.h"
 
 namespace platform {

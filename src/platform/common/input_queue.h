@@ -4,7 +4,7 @@
 #include <deque>
 #include <functional>
 #include <utility>
-#include "../forms.h"
+#include "platform/forms.h"
 
 namespace platform {
 

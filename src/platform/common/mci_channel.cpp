@@ -2,7 +2,7 @@
 // the callers' buffers. Without a backend the machine has no sound devices at all.
 #include <algorithm>
 #include <cstring>
-#include "../multimedia.h"
+#include "platform/multimedia.h"
 #include "platform/port/multimedia.h"
 #include "mci_errors.h"
 

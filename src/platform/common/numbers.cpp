@@ -1,8 +1,8 @@
 // Number conversions with the runtime's rounding (nearest, ties to even) and range checks.
-#include "../numbers.h"
+#include "platform/numbers.h"
 #include <cfenv>
 #include <cmath>
-#include "../errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // The completeness checks of JPEG files and Windows bitmaps.
 #include "picture_checks.h"
-#include "../runtime.h"
+#include "platform/runtime.h"
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include "platform/port/backend.h"
-#include "../pump.h"
+#include "platform/pump.h"
 #include "picture_checks.h"
 #include "session.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "../pictures.h"
+#include "platform/pictures.h"
 
 namespace platform::picture_wire {
 

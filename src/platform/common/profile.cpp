@@ -2,12 +2,12 @@
 // UTF-8 or UTF-16 after a byte order mark), one read for a run of reads of an unchanged file,
 // and a batch of writes that replaces the file once. The file system's part (reading,
 // versions, replacing) is the system's profile store.
-#include "../profile.h"
+#include "platform/profile.h"
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
-#include "../codepage.h"
+#include "platform/codepage.h"
 #include "profile_lines.h"
 #include "platform/port/profile_store.h"
 #include "settings_overrides.h"

@@ -2,7 +2,7 @@
 // file is the code page's. UTF-16 goes to UTF-8 and back with every code unit kept, even a
 // lone surrogate, so that lines a save does not touch come back as they were.
 #include "profile_encoding.h"
-#include "../text.h"
+#include "platform/text.h"
 
 namespace platform::profile {
 namespace {

@@ -2,7 +2,7 @@
 // everything else are kept but never read.
 #include "profile_lines.h"
 #include <cstring>
-#include "../codepage.h"
+#include "platform/codepage.h"
 #include "platform/case_fold.h"
 
 namespace platform::profile {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "../text.h"
+#include "platform/text.h"
 #include "profile_encoding.h"
 
 namespace platform::profile {

@@ -1,6 +1,6 @@
 // The message pump: input and timer ticks reach the handlers here, and the screen surface
 // is presented here, paced to the display so that one pass of drawing is one frame.
-#include "../pump.h"
+#include "platform/pump.h"
 #include <algorithm>
 #include <cstdlib>
 #include "platform/port/backend.h"

@@ -1,6 +1,6 @@
 // The generator: a 64-bit state stepped by splitmix64. Re-seeding mixes the clock into the
 // state instead of replacing it, so draws stay independent when the clock has not moved.
-#include "../random.h"
+#include "platform/random.h"
 #include "platform/port/backend.h"
 #include "session.h"
 

@@ -2,7 +2,7 @@
 // blocks may overlap (the storm drags the picture a few pixels at a time).
 #pragma once
 #include <cstddef>
-#include "../surface.h"
+#include "platform/surface.h"
 
 namespace platform {
 

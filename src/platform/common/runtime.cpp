@@ -1,5 +1,5 @@
 // Runtime facts, read from the backend, and the settings folder that the program's entry chose.
-#include "../runtime.h"
+#include "platform/runtime.h"
 #include "platform/port/backend.h"
 
 namespace platform {

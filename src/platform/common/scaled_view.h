@@ -2,7 +2,7 @@
 // and the program's artwork drawn from its twice-the-pixels version where the scale is high.
 #pragma once
 #include <vector>
-#include "../forms.h"
+#include "platform/forms.h"
 
 namespace platform {
 

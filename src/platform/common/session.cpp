@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include "platform/port/backend.h"
-#include "../random.h"
+#include "platform/random.h"
 
 namespace platform {
 namespace {

@@ -5,10 +5,10 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "../forms.h"
-#include "../pump.h"
-#include "../random.h"
-#include "../surface.h"
+#include "platform/forms.h"
+#include "platform/pump.h"
+#include "platform/random.h"
+#include "platform/surface.h"
 
 namespace platform {
 

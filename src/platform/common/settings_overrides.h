@@ -4,7 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
-#include "../text.h"
+#include "platform/text.h"
 
 namespace platform::settings_overrides {
 

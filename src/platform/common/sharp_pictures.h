@@ -1,8 +1,8 @@
 // The program's own artwork drawn again at twice the pixels: a display that shows a form at
 // twice its size draws these instead of magnifying the pictures, so edges stay sharp.
 #pragma once
-#include "../pictures.h"  // Set_Sharp_Version, which the program's artwork calls
-#include "../surface.h"
+#include "platform/pictures.h"  // Set_Sharp_Version, which the program's artwork calls
+#include "platform/surface.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // Surfaces and the block copies. Every copy is clipped here, once, against both surfaces,
 // so a backend never sees a coordinate outside a buffer.
-#include "../surface.h"
+#include "platform/surface.h"
 #include <algorithm>
 #include <climits>
 #include <cstdint>

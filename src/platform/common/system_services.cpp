@@ -1,8 +1,8 @@
 // The system calls: what the platform is, the screen-saver states, the password services.
-#include "../system_services.h"
+#include "platform/system_services.h"
 #include <cstring>
 #include "platform/port/backend.h"
-#include "../errors.h"
+#include "platform/errors.h"
 
 namespace platform {
 

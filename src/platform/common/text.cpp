@@ -1,5 +1,5 @@
 // UTF-8/UTF-16 conversion and the few text functions of the runtime the program uses.
-#include "../text.h"
+#include "platform/text.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Device contexts of the screen and of windows, the pointer counter, and the window calls.
-#include "../window_services.h"
+#include "platform/window_services.h"
 #include <algorithm>
 #include "platform/port/backend.h"
 #include "session.h"

@@ -20,5 +20,5 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/pictures.h"
-#include "platform/port/profile_store.h"
-#include "platform/port/system_pages.h"
+#include "profile_store.h"
+#include "system_pages.h"

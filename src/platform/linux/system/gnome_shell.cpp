@@ -4,7 +4,7 @@
 #include <gio/gio.h>
 #include <cstdlib>
 #include <string>
-#include "platform/linux/system/session_bus.h"
+#include "session_bus.h"
 
 namespace platform::linux_system {
 namespace {

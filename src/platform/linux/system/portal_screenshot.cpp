@@ -3,7 +3,7 @@
 // answers through the Request's Response signal with the uri of a PNG, which we open and
 // remove at once (portal_file.cpp).
 #include "portal_screenshot.h"
-#include "platform/linux/system/session_bus.h"
+#include "session_bus.h"
 #include "portal_file.h"
 #include <gio/gio.h>
 #include <sys/stat.h>
