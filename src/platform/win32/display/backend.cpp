@@ -1,18 +1,18 @@
 // The Windows display backend: one native window per form shows the part of the layer's
-// surface under it; window messages are queued here and handed to the forms in the pumps.
-// Dialog forms get the system's caption and frame; their controls are child windows
-// (peers.cpp). The saver covers the primary monitor and starts a copy for each other one
-// (monitors.cpp); a copy covers its own monitor and ends with the saver.
+// surface under it (screen.cpp); window messages are queued (input.cpp) and handed to the
+// forms in the pumps. Dialog forms get the system's caption and frame; their controls are
+// child windows (peers.cpp). The saver covers the primary monitor and starts a copy for
+// each other one (monitors.cpp); a copy covers its own monitor and ends with the saver.
 #include "backend.h"
-#include "platform/common/scaled_view.h"
 #include "platform/common/session.h"
+#include "capture.h"
 #include "dpi.h"
-#include "keys.h"
+#include "input.h"
 #include "monitors.h"
+#include "native_window.h"
 #include "peers.h"
+#include "screen.h"
 #include "system_dialogs.h"
-#include "platform/common/input_queue.h"
-#include "platform/win32/pictures/decode.h"
 #include "platform/win32/system/services.h"
 // Windows' headers after the layer's: their macros would otherwise rename its constants.
 #include <windows.h>
@@ -27,51 +27,13 @@ namespace {
 constexpr wchar_t Form_Class[] = L"Vortan_Form";
 constexpr wchar_t Owner_Class[] = L"Vortan_Owner";
 constexpr int Program_Icon = 1;  // the icon of the program's resources
-constexpr UINT_PTR Host_Watch_Timer = 1;
 
 const wchar_t* Wide(Text_View text, std::wstring& storage) {
   storage.assign(text.begin(), text.end());
   return storage.c_str();
 }
 
-// Copies an area of a surface onto a device context: rows from the area's top, one call.
-void Blit_Surface(::HDC dc, const Surface& surface, Rect area, int to_x, int to_y) {
-  Rect clipped = Intersect(area, surface.Bounds());
-  if (clipped.Empty()) return;
-  to_x += clipped.left - area.left, to_y += clipped.top - area.top;
-  BITMAPINFO info = win32_pictures::Top_Down_Pixels(surface.Width(), clipped.Height());
-  SetDIBitsToDevice(dc, to_x, to_y, DWORD(clipped.Width()), DWORD(clipped.Height()), clipped.left, 0, 0,
-                    UINT(clipped.Height()), surface.Row(clipped.top), &info, DIB_RGB_COLORS);
-}
-
-// Pixels made for a rectangle of a window's client area.
-void Blit_Pixels(::HDC dc, const std::vector<Pixel>& pixels, const Rect& place) {
-  if (place.Empty()) return;
-  BITMAPINFO info = win32_pictures::Top_Down_Pixels(place.Width(), place.Height());
-  SetDIBitsToDevice(dc, place.left, place.top, DWORD(place.Width()), DWORD(place.Height()), 0, 0, 0,
-                    UINT(place.Height()), pixels.data(), &info, DIB_RGB_COLORS);
-}
-
-class Win32_Backend;
-
-// The native window of one form and where its client area lies on the form's surface.
-struct Native_Window {
-  Win32_Backend* backend = nullptr;
-  Form* form = nullptr;
-  ::HWND hwnd = nullptr;
-  ::HWND host = nullptr;  // the foreign window it lives in, once embedded
-  bool full_screen = false;
-  int screen_x = 0, screen_y = 0;  // where the layer's screen origin lies on the desktop
-  bool destroying = false;  // our own DestroyWindow, not the host's
-  // A dialog is laid out at 96 dpi and shown at its monitor's; the saver keeps device pixels.
-  Display_Scale scale;
-  int Origin_X() const {
-    return form->Embedded() ? 0 : form->Screen_Area().left + form->Client_Left();
-  }
-  int Origin_Y() const {
-    return form->Embedded() ? 0 : form->Screen_Area().top + form->Client_Top();
-  }
-};
+}  // namespace
 
 class Win32_Backend : public Backend {
  public:
@@ -79,7 +41,6 @@ class Win32_Backend : public Backend {
     instance_ = GetModuleHandleW(nullptr);
     Register_Classes();
     QueryPerformanceFrequency(&frequency_);
-    under_wine_ = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
     arguments_ = win32_system::Arguments_Of(GetCommandLineW());
     copy_role_ = Take_Copy_Role(arguments_);
     if (copy_role_) parent_ = std::make_unique<Parent_Watch>(copy_role_->parent);
@@ -131,31 +92,14 @@ class Win32_Backend : public Backend {
         Sleep_Until(t);
         break;
       }
-      MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      Wait_For_Messages(int(ms));
       Dispatch_Messages();
     }
   }
 
   // The desktop as it is, read before the saver's window shows.
-  void Capture_Desktop(Surface& screen) override {
-    ::HDC screen_dc = ::GetDC(nullptr);
-    ::HDC memory = CreateCompatibleDC(screen_dc);
-    BITMAPINFO info = win32_pictures::Top_Down_Pixels(screen.Width(), screen.Height());
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen_dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && bits) {
-      HGDIOBJ previous = SelectObject(memory, bitmap);
-      ::BitBlt(memory, 0, 0, screen.Width(), screen.Height(), screen_dc, Screen_X(), Screen_Y(), SRCCOPY | CAPTUREBLT);
-      GdiFlush();
-      const auto* in = static_cast<const Pixel*>(bits);
-      Pixel* out = screen.Data();
-      for (size_t i = 0; i < size_t(screen.Width()) * size_t(screen.Height()); ++i) out[i] = in[i] & 0xFFFFFF;
-      SelectObject(memory, previous);
-      DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen_dc);
-  }
+  void Capture_Desktop(Surface& screen) override { win32_display::Capture_Desktop(screen, Screen_X(), Screen_Y()); }
+
 
   // Windows.
   HWND Create_Window(Form& form) override {
@@ -233,44 +177,7 @@ class Win32_Backend : public Backend {
   }
   void Present(Form& form, const Rect& area) override { Present_Areas(form, {area}); }
   void Present_Areas(Form& form, const std::vector<Rect>& areas) override {
-    Native_Window* window = Window_Of(form);
-    if (!window || !IsWindowVisible(window->hwnd)) return;
-    if (window->host && Draws_Only_Own_Windows()) {
-      Present_On_Screen(*window, areas);
-      return;
-    }
-    ::HDC dc = ::GetDC(window->hwnd);
-    if (!dc) return;
-    const Surface& surface = form.Target();
-    for (const Rect& area : areas) {
-      Rect client{area.left - window->Origin_X(), area.top - window->Origin_Y(), area.right - window->Origin_X(),
-                  area.bottom - window->Origin_Y()};
-      if (window->scale.dpi == 96) {
-        Blit_Surface(dc, surface, area, client.left, client.top);
-      } else {
-        Rect device = window->scale.To_Device(client);
-        Blit_Pixels(dc, Scaled_Pixels(form, window->scale, device), device);
-      }
-    }
-    ::ReleaseDC(window->hwnd, dc);
-  }
-  // Wine draws nothing into a child of another program's window: there the areas go onto
-  // the screen, clipped to where the window is visible.
-  bool Draws_Only_Own_Windows() const { return under_wine_; }
-  void Present_On_Screen(Native_Window& window, const std::vector<Rect>& areas) {
-    ::HDC own = ::GetDC(window.hwnd);
-    HRGN visible = CreateRectRgn(0, 0, 0, 0);
-    bool clipped = own && GetRandomRgn(own, visible, SYSRGN) == 1;
-    if (own) ::ReleaseDC(window.hwnd, own);
-    POINT origin{0, 0};
-    ClientToScreen(window.hwnd, &origin);
-    ::HDC screen = ::GetDC(nullptr);
-    if (clipped) SelectClipRgn(screen, visible);
-    const Surface& surface = window.form->Target();
-    for (const Rect& area : areas)
-      Blit_Surface(screen, surface, area, area.left - window.Origin_X() + origin.x, area.top - window.Origin_Y() + origin.y);
-    ::ReleaseDC(nullptr, screen);
-    DeleteObject(visible);
+    if (Native_Window* window = Window_Of(form)) screen_.Present(*window, areas);
   }
   bool Embed(Form& form, HWND parent) override {
     Native_Window* window = Window_Of(form);
@@ -294,8 +201,7 @@ class Win32_Backend : public Backend {
     peers_.Refresh_Labels();
   }
   void Wait_For_Events(int timeout_ms) override {
-    if (!input_.Waiting())
-      MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(std::max(timeout_ms, 0)), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (!input_.Waiting()) Wait_For_Messages(timeout_ms);
   }
 
   // The controls' child windows, the system's dialogs, the pointer.
@@ -488,33 +394,9 @@ class Win32_Backend : public Backend {
     Native_Window* window = owner ? Window_Of(*owner) : nullptr;
     return window ? window->hwnd : nullptr;
   }
-  void Dispatch_Messages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-  void Paint(Native_Window& window) {
-    PAINTSTRUCT paint;
-    ::HDC dc = BeginPaint(window.hwnd, &paint);
-    const RECT& r = paint.rcPaint;
-    int x = window.Origin_X(), y = window.Origin_Y();
-    Rect area{int(r.left) + x, int(r.top) + y, int(r.right) + x, int(r.bottom) + y};
-    bool on_screen = window.host && Draws_Only_Own_Windows();
-    if (window.scale.dpi != 96) {
-      Rect device{int(r.left), int(r.top), int(r.right), int(r.bottom)};
-      Blit_Pixels(dc, Scaled_Pixels(*window.form, window.scale, device), device);
-    } else if (!on_screen) {
-      Blit_Surface(dc, window.form->Target(), area, r.left, r.top);
-    }
-    EndPaint(window.hwnd, &paint);
-    if (on_screen) Present_On_Screen(window, {area});
-  }
 
   HINSTANCE instance_ = nullptr;
   LARGE_INTEGER frequency_{};
-  bool under_wine_ = false;
   ::HWND owner_ = nullptr;
   std::map<Form*, std::unique_ptr<Native_Window>> windows_;
   // The run's arguments, without a copy's role; the role, and the saver a copy watches.
@@ -527,6 +409,7 @@ class Win32_Backend : public Backend {
   bool copies_started_ = false, copy_ended_ = false;
   // What arrives is seen at the next pump, which follows at once.
   Input_Queue input_;
+  Win32_Screen screen_;
   Win32_Peers peers_{input_};
   Win32_System_Dialogs dialogs_{[this](Form* owner) { return Owner_Window(owner); }};
 };
@@ -549,46 +432,13 @@ LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam
     if (message == WM_HSCROLL && LOWORD(wparam) == SB_THUMBTRACK) Deliver_Inside_Drag();
     return result;
   }
-  Form* form = window.form;
-  int x = window.scale.To_Layout(short(LOWORD(lparam))), y = window.scale.To_Layout(short(HIWORD(lparam)));
+  if (std::optional<LRESULT> answer = Queue_Input(input_, window, message, wparam, lparam)) return *answer;
   switch (message) {
     case WM_ERASEBKGND: return 1;  // every pixel comes from the surface
-    case WM_PAINT: Paint(window); return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-      input_.Queue({form, Input_Event::Key_Down, int(wparam & 0xFFFF), Shift_State(), 0, 0});
-      // Alt+F4 and the system menu are the dialog's own; the saver takes every key.
-      if (message == WM_SYSKEYDOWN && form->Dialog_Frame()) break;
-      return 0;
-    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
-      SetCapture(hwnd);
-      input_.Queue({form, Input_Event::Mouse_Down, Button_Of(message), Shift_State(), x, y});
-      return 0;
-    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
-      if (!(wparam & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) ReleaseCapture();
-      input_.Queue({form, Input_Event::Mouse_Up, Button_Of(message), Shift_State(), x, y});
-      return 0;
-    case WM_MOUSEMOVE:
-      input_.Queue({form, Input_Event::Mouse_Move, Buttons_Of(wparam), Shift_State(), x, y});
-      return 0;
-    case WM_CLOSE:
-      // A close asks the form, which unloads in the next pump.
-      input_.Queue({form, Input_Event::Close, 0, 0, 0, 0});
-      return 0;
-    case WM_TIMER:
-      if (wparam == Host_Watch_Timer && window.host && !IsWindow(window.host)) {
-        KillTimer(hwnd, Host_Watch_Timer);
-        window.host = nullptr;
-        input_.Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
-      }
-      return 0;
-    case WM_DESTROY:
-      // Destroyed with its host pane rather than by the program.
-      if (!window.destroying) input_.Queue({form, Input_Event::Host_Gone, 0, 0, 0, 0});
-      return 0;
+    case WM_PAINT: screen_.Paint(window); return 0;
     case WM_ACTIVATEAPP:
       // Another program came forward: the saver ends, as the system's own savers do.
-      if (!wparam && &window == Window_Of_Saver()) Queue_Ending_Input(*form);
+      if (!wparam && &window == Window_Of_Saver()) Queue_Ending_Input(*window.form);
       break;
     case WM_DPICHANGED:
       Follow_Dpi(window, LOWORD(wparam), reinterpret_cast<const RECT*>(lparam));
@@ -599,8 +449,6 @@ LRESULT Win32_Backend::Handle(Native_Window& window, UINT message, WPARAM wparam
   }
   return DefWindowProcW(hwnd, message, wparam, lparam);
 }
-
-}  // namespace
 
 std::unique_ptr<Backend> Start() { return std::make_unique<Win32_Backend>(); }
 
