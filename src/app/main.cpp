@@ -12,7 +12,7 @@
 #include "settings_folder.h"
 #include "platform/x11/display/backend.h"
 #include "platform/x11/display/display_check.h"
-#include "platform/x11/display/monitors.h"
+#include "platform/x11/display/monitor_copies.h"
 #include "platform/x11/display/music_share.h"
 #include "platform/linux/system/termination.h"
 #include "platform/linux/multimedia/mci.h"

@@ -16,10 +16,10 @@
 #include "buffer_size.h"
 #include "capture.h"
 #include "connection.h"
-#include "copies.h"
+#include "monitor_copies.h"
 #include "input.h"
-#include "overlay.h"
-#include "titles.h"
+#include "screen.h"
+#include "title_claim.h"
 
 namespace platform::wayland_display {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 #include "platform/common/row_moves.h"
 #include "platform/surface.h"
-#include "tiles.h"
+#include "tile_mask.h"
 
 namespace platform::wayland_display {
 

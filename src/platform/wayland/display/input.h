@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 #include "connection.h"
-#include "overlay.h"
+#include "screen.h"
 #include "platform/common/input_queue.h"
 
 namespace platform::wayland_display {

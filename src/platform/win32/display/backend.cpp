@@ -2,13 +2,13 @@
 // surface under it (screen.cpp); window messages are queued (input.cpp) and handed to the
 // forms in the pumps. Dialog forms get the system's caption and frame; their controls are
 // child windows (peers.cpp). The saver covers the primary monitor and starts a copy for
-// each other one (monitors.cpp); a copy covers its own monitor and ends with the saver.
+// each other one (monitor_copies.cpp); a copy covers its own monitor and ends with the saver.
 #include "backend.h"
 #include "platform/common/session.h"
 #include "capture.h"
 #include "dpi.h"
 #include "input.h"
-#include "monitors.h"
+#include "monitor_copies.h"
 #include "native_window.h"
 #include "peers.h"
 #include "screen.h"

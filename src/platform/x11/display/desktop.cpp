@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include "display_check.h"
-#include "monitors.h"
+#include "monitor_copies.h"
 #include <vector>
 
 namespace platform::x11_display {

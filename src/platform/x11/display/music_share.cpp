@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include "display_check.h"
-#include "monitors.h"
+#include "monitor_copies.h"
 #include "platform/linux/system/lock_folder.h"
 #include "platform/linux/system/music_lock.h"
 

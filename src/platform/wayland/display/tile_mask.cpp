@@ -1,5 +1,5 @@
 // Marking the tiles an area touches.
-#include "tiles.h"
+#include "tile_mask.h"
 #include <algorithm>
 
 namespace platform::wayland_display {

@@ -3,7 +3,7 @@
 // the areas touch or past the surface's edges.
 #include <gtest/gtest.h>
 #include <vector>
-#include "platform/wayland/display/tiles.h"
+#include "platform/wayland/display/tile_mask.h"
 
 namespace vortan::testing {
 namespace {

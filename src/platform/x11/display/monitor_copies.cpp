@@ -1,7 +1,7 @@
 // Monitors from Xinerama or RandR, and the covers of the other monitors on a connection of
 // our own: a copy of the desktop as each cover's background, and a hack-mode copy of the
 // program in it that dies with us.
-#include "monitors.h"
+#include "monitor_copies.h"
 #include "platform/linux/system/program_copies.h"
 #include "display_check.h"
 #include <X11/Xlib.h>

@@ -1,7 +1,7 @@
 // A claim is a listening socket in the abstract namespace, named after the user, the
 // compositor's socket and the title; it goes away with its process, however that ends. Any
 // user may bind any such name, so a holder counts only when the kernel says it is ours.
-#include "titles.h"
+#include "title_claim.h"
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>

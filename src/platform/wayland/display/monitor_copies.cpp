@@ -1,6 +1,6 @@
 // Copies are children that die with us (the parent-death signal); each is watched through a
 // process file descriptor in the connection's waits, so its end is seen at once.
-#include "copies.h"
+#include "monitor_copies.h"
 #include <signal.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>

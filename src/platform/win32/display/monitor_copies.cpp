@@ -1,7 +1,7 @@
 // The monitors from EnumDisplayMonitors, and the copies of the program over the monitors
 // past the primary one. One process per monitor keeps the program's one form and one
 // thread: each copy runs the whole saver over its own monitor, without music.
-#include "monitors.h"
+#include "monitor_copies.h"
 #include "platform/win32/system/paths.h"
 #include "platform/win32/system/wide_text.h"
 #include <windows.h>

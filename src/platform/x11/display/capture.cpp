@@ -1,5 +1,5 @@
 // The image loader of the XScreenSaver hacks, run without a shell, waited for with a limit.
-#include "desktop_picture.h"
+#include "capture.h"
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>

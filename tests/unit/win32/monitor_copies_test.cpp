@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <vector>
-#include "platform/win32/display/monitors.h"
+#include "platform/win32/display/monitor_copies.h"
 
 namespace vortan::testing {
 namespace {

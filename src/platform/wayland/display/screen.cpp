@@ -1,7 +1,7 @@
 // The overlay's roles (layer surface or full-screen toplevel), its first configure and map,
 // the drawing into its buffers, and the commits: one per frame callback, of the damage
 // gathered since the last one.
-#include "overlay.h"
+#include "screen.h"
 #include <cstdio>
 #include <cstring>
 #include <algorithm>

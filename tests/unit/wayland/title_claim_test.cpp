@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "platform/wayland/display/titles.h"
+#include "platform/wayland/display/title_claim.h"
 
 namespace vortan::testing {
 namespace {
