@@ -1,5 +1,9 @@
 // The recording backend of the unit tests: fixed screen and clock, scripted answers and
 // input, every service call written to a log in order.
+// Implements the port's table in backend.cpp, and is its own Control_Peers and
+// System_Dialogs (system_dialogs.cpp). Left at the port's default: Refresh_Rate,
+// Sleep_Until_Press, Present_Areas (one frame for their bounding box), the copies on screen,
+// Read_Screen, Screen_Memory, Flush_Frame, Wait_Frame_Read, Change_Password.
 #pragma once
 #include <cstdint>
 #include <map>

@@ -1,8 +1,9 @@
-// The saver on Wayland: the desktop is read (the screen copy, KWin's screenshot service, or
-// on GNOME the desktop portal's) before the overlay maps; the storm's blocks are copied in
-// the overlay's buffers, what else is drawn is put there from the screen surface, and the
-// overlay commits it at the compositor's frame callbacks. Every other output gets a copy of the program. Only the saver's roles come
-// here; the dialog stays with Qt on X11.
+// The saver on Wayland: the desktop is read (capture.cpp: the screen copy, KWin's screenshot
+// service, or on GNOME the desktop portal's) before the overlay maps; the storm's blocks are
+// copied in the overlay's buffers, what else is drawn is put there from the screen surface,
+// and the overlay commits it at the compositor's frame callbacks (screen.cpp). Every other
+// output gets a copy of the program (monitor_copies.cpp). Only the saver's roles come here;
+// the dialog stays with Qt on X11.
 #include "backend.h"
 #include <fcntl.h>
 #include <unistd.h>

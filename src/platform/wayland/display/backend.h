@@ -1,5 +1,13 @@
 // The Wayland backend's entry: the full-screen saver drawn on the compositor's own surfaces,
 // one per output. No Wayland type appears here.
+// Implements the port's table in backend.cpp, by job: connection.cpp (the compositor),
+// input.cpp (every seat), keys.cpp, capture.cpp with kwin_capture.cpp and portal_capture.cpp
+// (the desktop), screen.cpp with buffer_ring.h (the overlay: the copies on screen,
+// Read_Screen, Flush_Frame), monitor_copies.cpp, title_claim.cpp (Find_Window among the
+// session's savers), idle.cpp (an idle source).
+// Left at the port's default: Control_Peers and System_Dialogs (only the saver's roles run
+// here, which have no dialog), Cursor_Position, Screen_Memory, Wait_Frame_Read (buffers
+// are the compositor's until it releases them), Change_Password.
 #pragma once
 #include <memory>
 #include <string>

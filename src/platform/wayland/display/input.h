@@ -66,8 +66,4 @@ class Seats {
   bool pointer_hidden_ = false;
 };
 
-// The program's key code of an evdev key (Escape 27, the arrows 37 to 40...), 255 for one
-// the program has no name for.
-int Key_Code_Of(uint32_t evdev_key);
-
 }  // namespace platform::wayland_display

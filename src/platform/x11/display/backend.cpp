@@ -1,8 +1,8 @@
 // The Linux display backend: one Qt widget per form shows the part of the layer's surface
-// under it (windows.cpp); input is queued by the windows and handed to the forms in the
-// pumps. Dialog forms get a frame (frame.cpp); their text and value controls are Qt widgets
-// (peers.cpp). The full-screen saver is drawn by the X server (screen.cpp) in a bare Qt window that only
-// takes input, or, in hack mode, in another program's window.
+// under it (windows.cpp); input is queued by the windows (input.cpp) and handed to the forms
+// in the pumps. Dialog forms get a frame (frame.cpp); their text and value controls are Qt
+// widgets (peers.cpp). The full-screen saver is drawn by the X server (screen.cpp) in a bare
+// Qt window that only takes input, or, in hack mode, in another program's window.
 #include <QApplication>
 #include <QCursor>
 #include <QIcon>
@@ -142,7 +142,7 @@ class Qt_Backend : public Backend {
       return;
     }
     if (!monitor_.Empty() && screen_.Read(desktop_.Root(), monitor_.left, monitor_.top, screen)) return;
-    desktop_.Capture_Root(screen);
+    Capture_Root(desktop_, screen);
   }
   Pixel* Screen_Memory(int width, int height) override { return screen_.Shared_Memory(width, height); }
   void Read_Screen(Surface& screen) override {

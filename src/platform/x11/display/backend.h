@@ -1,4 +1,10 @@
 // The Linux backend's entry: Qt 6 widgets on X11. No Qt or X11 type appears here.
+// Implements the port's table in backend.cpp, by job: windows.cpp (the forms' windows),
+// input.cpp, capture.cpp (the desktop), screen.cpp (the saver drawn by the X server: the
+// copies on screen, Read_Screen, Screen_Memory, Flush_Frame, Wait_Frame_Read),
+// monitor_copies.cpp, peers.cpp (Control_Peers), system_dialogs.cpp (System_Dialogs),
+// fonts.cpp, keys.cpp, frame.cpp (a dialog's frame), idle.cpp (an idle source).
+// Left at the port's default: Change_Password (no system password to change).
 #pragma once
 #include <memory>
 #include "platform/port/backend.h"

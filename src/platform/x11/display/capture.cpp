@@ -1,10 +1,15 @@
-// The image loader of the XScreenSaver hacks, run without a shell, waited for with a limit.
+// The root window read with XGetImage, and the image loader of the XScreenSaver hacks, run
+// without a shell and waited for with a limit.
 #include "capture.h"
+#include "pixels.h"
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +79,20 @@ bool Run_Loader(const std::string& loader, unsigned long window, unsigned long p
 }
 
 }  // namespace
+
+void Capture_Root(X11_Desktop& desktop, Surface& screen) {
+  Display* d = static_cast<Display*>(desktop.Native());
+  if (!d) return;
+  Window root = DefaultRootWindow(d);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(d, root, &attributes)) return;
+  int width = std::min(attributes.width, screen.Width());
+  int height = std::min(attributes.height, screen.Height());
+  XImage* image = XGetImage(d, root, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+  if (!image) return;
+  for (int y = 0; y < height; ++y) Convert_Row(image, y, width, screen.Row(y));
+  XDestroyImage(image);
+}
 
 bool Load_Desktop_Picture(X11_Desktop& desktop, X11_Screen& screen, unsigned long window, Surface& into) {
   std::string loader = Find_Loader();

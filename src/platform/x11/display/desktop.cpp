@@ -1,7 +1,6 @@
-// Xlib helpers: root capture with XGetImage, title lookups over the window tree, and window
-// geometry, with X errors turned into plain "no" answers.
+// Xlib helpers: title lookups over the window tree, window geometry and pixmaps, with X
+// errors turned into plain "no" answers.
 #include "desktop.h"
-#include "pixels.h"
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -27,20 +26,6 @@ X11_Desktop::X11_Desktop() {
 
 X11_Desktop::~X11_Desktop() {
   if (display_) XCloseDisplay(As_Display(display_));
-}
-
-void X11_Desktop::Capture_Root(Surface& screen) {
-  Display* d = As_Display(display_);
-  if (!d) return;
-  Window root = DefaultRootWindow(d);
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(d, root, &attributes)) return;
-  int width = std::min(attributes.width, screen.Width());
-  int height = std::min(attributes.height, screen.Height());
-  XImage* image = XGetImage(d, root, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-  if (!image) return;
-  for (int y = 0; y < height; ++y) Convert_Row(image, y, width, screen.Row(y));
-  XDestroyImage(image);
 }
 
 unsigned long X11_Desktop::Root() const {

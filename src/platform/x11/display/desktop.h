@@ -1,5 +1,5 @@
-// Xlib on a connection of our own: the desktop capture and the lookups of other programs'
-// windows, which Qt does not offer.
+// Xlib on a connection of our own: the lookups of other programs' windows, which Qt does not
+// offer, and the pixmaps they draw in. The desktop's capture reads through it (capture.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,7 +15,6 @@ class X11_Desktop {
   X11_Desktop& operator=(const X11_Desktop&) = delete;
 
   void* Native() const { return display_; }  // the Display*, for drawing on this connection
-  void Capture_Root(Surface& screen);
   // The primary monitor in root pixels: one of the monitors, RandR's primary if it names one.
   Rect Primary_Monitor();
   // A window's size in pixels; false when it is not there.
