@@ -8,6 +8,25 @@ use_runtime_folder() {
   export XDG_RUNTIME_DIR="$WORK/runtime"
 }
 
+# The watcher's session on Xvfb: the program's private copy, a painted desktop (its picture
+# in desktop.png), the user's runtime folder, and no Wayland compositor named.
+start_x_idle_session() {
+  use_private_copy
+  start_display 800 600
+  paint_desktop
+  shot "$WORK/desktop.png"
+  use_runtime_folder
+  unset WAYLAND_DISPLAY
+}
+
+# No saver from the watcher for $1 tenths of a second; else fails, saying $2.
+expect_no_saver_for() {
+  for _ in $(seq "$1"); do
+    [ -n "$(pgrep -P "$WATCHER" -x vortan)" ] && fail "$2"
+    sleep 0.1
+  done
+}
+
 # The saver the watcher started (its child), waited for up to $1 seconds; its pid in SAVER.
 wait_for_saver() {
   local limit=${1:-15}
@@ -54,10 +73,7 @@ expect_inhibited_then_saver() {
   [ "${line:-}" = inhibiting ] || fail "no window with an idle inhibitor"
   start_watcher --idle 1
   # Four times the time asked, and more.
-  for _ in $(seq 40); do
-    [ -n "$(pgrep -P "$WATCHER" -x vortan)" ] && fail "the saver started while an idle inhibitor was in force"
-    sleep 0.1
-  done
+  expect_no_saver_for 40 "the saver started while an idle inhibitor was in force"
   grep -q "$source" "$WORK/out.log" || fail "the watcher did not take $source: $(cat "$WORK/out.log")"
   kill "$INHIBITOR_PID"
   wait_for_saver

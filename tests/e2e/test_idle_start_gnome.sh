@@ -4,12 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/idle_lib.sh"
 
-use_private_copy
-start_display 800 600
-paint_desktop
-shot "$WORK/desktop.png"
-use_runtime_folder
-unset WAYLAND_DISPLAY
+start_x_idle_session
 fake="$(dirname "$0")/fake_idle_monitor.py"
 
 # A session bus of our own.
@@ -53,10 +48,7 @@ start_watcher --idle 1
 # The idle watch fired, the inhibitor was asked and found, the return is watched: no saver.
 wait_for_calls "'AddIdleWatch 1000', 'IsInhibited', 'AddUserActiveWatch'"
 # A saver would follow at once: three seconds and more without one.
-for _ in $(seq 30); do
-  [ -n "$(pgrep -P "$WATCHER" -x vortan)" ] && fail "the saver started while a video inhibited idleness"
-  sleep 0.1
-done
+expect_no_saver_for 30 "the saver started while a video inhibited idleness"
 grep -q "org.gnome.Mutter.IdleMonitor" "$WORK/out.log" || fail "the watcher did not tell its source: $(cat "$WORK/out.log")"
 pass "idle, but inhibited: no saver ($(head -1 "$WORK/out.log"))"
 

@@ -92,10 +92,7 @@ first=$SAVER
 kill "$first"
 wait_gone "$first" 5 || fail "the saver did not end"
 # Still idle: no saver again until the user comes back.
-for _ in $(seq 30); do
-  [ -n "$(pgrep -P "$WATCHER" -x vortan)" ] && fail "the saver started again without the user's return"
-  sleep 0.1
-done
+expect_no_saver_for 30 "the saver started again without the user's return"
 press 42
 wait_for_saver
 [ "$SAVER" != "$first" ] || fail "the same saver still runs"

@@ -4,12 +4,8 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/idle_lib.sh"
 
-use_private_copy
-start_display 800 600
-paint_desktop
-shot "$WORK/desktop.png"
-use_runtime_folder
-unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+start_x_idle_session
+unset DBUS_SESSION_BUS_ADDRESS
 
 expect_storm() {
   local count
@@ -26,10 +22,7 @@ start_watcher --idle 3
 # An upgrade puts a new program file in the old one's place while the watcher runs.
 cp "$VORTAN" "$VORTAN.new" && mv "$VORTAN.new" "$VORTAN"
 # Twice the time asked, and more, while the player plays.
-for _ in $(seq 60); do
-  [ -n "$(pgrep -P "$WATCHER" -x vortan)" ] && fail "the saver started while the player kept the screen saver back"
-  sleep 0.1
-done
+expect_no_saver_for 60 "the saver started while the player kept the screen saver back"
 grep -q "MIT-SCREEN-SAVER" "$WORK/out.log" || fail "the watcher did not tell its source: $(cat "$WORK/out.log")"
 kill "$player"
 wait_for_saver

@@ -107,19 +107,26 @@ for _ in $(seq 100); do program_ended && break; sleep 0.1; done
 program_ended && [ "$(cat "$WORK/status")" = 0 ] || fail "a key did not end the saver over the Overview"
 pass "over the Overview the saver closes it and storms over both monitors"
 
+# Screenshots of monitor $1 into $2 until it is all black, for up to eight seconds; prints how
+# many pixels of the last one are not black (-1: no screenshot was taken).
+black_within_8s() {
+  local unlike=-1
+  for _ in $(seq 80); do
+    sleep 0.1
+    gnome_shot "$1" "$2" || continue
+    unlike=$(pixels_unlike "$2" 0,0,0)
+    [ "$unlike" = 0 ] && break
+  done
+  echo "$unlike"
+}
+
 # the consent in the store: absent (never asked) or refused
 while IFS='|' read -r consent <&3; do
   gnome_consent "$consent" || fail "the permission store kept a consent"
   for i in 0 1; do gnome_shot "${monitors[i]}" "$WORK/refused-$consent-$i-before.ppm" || fail "no screenshot of monitor $i"; done
   start_gnome_saver
   for i in 0 1; do
-    unlike=-1
-    for _ in $(seq 80); do
-      sleep 0.1
-      gnome_shot "${monitors[i]}" "$WORK/refused.ppm" || continue
-      unlike=$(pixels_unlike "$WORK/refused.ppm" 0,0,0)
-      [ "$unlike" = 0 ] && break
-    done
+    unlike=$(black_within_8s "${monitors[i]}" "$WORK/refused.ppm")
     cp "$WORK/refused.ppm" "${E2E_SHOTS:-$WORK}/wayland-gnome-no-consent-$consent-$i.ppm" 2>/dev/null
     [ "$unlike" = 0 ] || fail "without consent ($consent) monitor $i is not all black ($unlike pixels differ): a dialog?"
   done
@@ -153,13 +160,7 @@ while IFS='|' read -r mode why left <&3; do
   for _ in $(seq 100); do grep -q ready "$WORK/stand-in.out" && break; sleep 0.05; done
   grep -q ready "$WORK/stand-in.out" || fail "the stand-in did not start: $(cat "$WORK/stand-in.log")"
   start_gnome_saver env DBUS_SESSION_BUS_ADDRESS="unix:path=$GNOME/shots/stand-in-bus" "$VORTAN" /s
-  unlike=-1
-  for _ in $(seq 80); do
-    sleep 0.1
-    gnome_shot "${monitors[0]}" "$WORK/stand-in.ppm" || continue
-    unlike=$(pixels_unlike "$WORK/stand-in.ppm" 0,0,0)
-    [ "$unlike" = 0 ] && break
-  done
+  unlike=$(black_within_8s "${monitors[0]}" "$WORK/stand-in.ppm")
   [ "$unlike" = 0 ] || fail "$mode: the saver does not cover monitor 0 with black ($unlike pixels differ)"
   line="^vortan: the desktop portal gave no picture of [^ ]* ($why[^)]*): the saver starts on black in place of the desktop\$"
   tail -1 "$WORK/out.log" | grep -q "$line" || fail "$mode: stderr is not \"$why\": $(cat "$WORK/out.log")"

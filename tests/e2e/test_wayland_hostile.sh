@@ -52,16 +52,22 @@ pass "a copy killed ended the saver with one line"
 # the same at any size however late the wallpaper follows the mode; the old picture squeezed
 # or spread over the new width would show them narrower or wider. (sway sometimes closes the
 # overlay at a new mode, and sometimes only gives it the new size: a few modes meet the latter.)
+# How many pixels of region $3 of the output's top-left $1 (WxH) differ from the picture $2
+# once the storm churns more than 10000 of them, or after ten seconds.
+storm_churned() {
+  local churned=0
+  for _ in $(seq 40); do
+    sleep 0.25
+    grim -g "0,0 $1" -t ppm "$WORK/storm.ppm"
+    churned=$(changed_pixels "$2" "$WORK/storm.ppm" "$3")
+    [ "$churned" -gt 10000 ] && break
+  done
+  echo "$churned"
+}
 swaymsg -q output HEADLESS-1 bg "$WORK/stripes.png" tile
 "$IM_CONVERT" "$WORK/stripes.png" "$WORK/stripes.ppm"
 start_vortan /s
-churned=0
-for _ in $(seq 40); do  # the storm under way at the first mode
-  sleep 0.25
-  grim -g "0,0 1280x720" -t ppm "$WORK/old-mode.ppm"
-  churned=$(changed_pixels "$WORK/stripes.ppm" "$WORK/old-mode.ppm" "426x180+427+540")
-  [ "$churned" -gt 10000 ] && break
-done
+churned=$(storm_churned 1280x720 "$WORK/stripes.ppm" "426x180+427+540")  # under way at the first mode
 [ "$churned" -gt 10000 ] || fail "no storm at the first mode ($churned pixels changed)"
 saver=$(program_pid)
 for mode in 1024x768 1152x648 1280x720; do
@@ -81,13 +87,7 @@ for mode in 1024x768 1152x648 1280x720; do
   # ... then the storm, round the new bottom centre.
   "$IM_CONVERT" -size "$mode" tile:"$WORK/stripes.png" "$WORK/tiled.ppm"
   region="$((${mode%x*} / 3))x$((${mode#*x} / 4))+$((${mode%x*} / 3))+$((${mode#*x} * 3 / 4))"
-  churned=0
-  for _ in $(seq 40); do
-    sleep 0.25
-    grim -g "0,0 $mode" -t ppm "$WORK/storm-mode.ppm"
-    churned=$(changed_pixels "$WORK/tiled.ppm" "$WORK/storm-mode.ppm" "$region")
-    [ "$churned" -gt 10000 ] && break
-  done
+  churned=$(storm_churned "$mode" "$WORK/tiled.ppm" "$region")
   [ "$churned" -gt 10000 ] || fail "no storm at $mode ($churned pixels changed)"
   [ -s "$WORK/status" ] && fail "the saver ended at $mode (status $(cat "$WORK/status"))"
   [ "$(program_pid)" = "$saver" ] || fail "the saver is another process at $mode"
