@@ -71,6 +71,25 @@ class Forgetful_File_Dialog {
   QTemporaryDir folder_;
 };
 
+// A file dialog of the program's: Qt's own (the same on every desktop), opening in the home
+// folder, remembering nothing.
+struct File_Chooser {
+  File_Chooser(QWidget* owner, const QString& title, const char* name, QFileDialog::FileMode mode)
+      : dialog(owner, title, QDir::homePath()) {
+    dialog.setObjectName(name);
+    dialog.setFileMode(mode);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+  }
+  // The one file or folder chosen; false when cancelled.
+  bool Run(QString& chosen) {
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    chosen = dialog.selectedFiles().front();
+    return true;
+  }
+  Forgetful_File_Dialog forgetful;  // first: it outlasts the dialog
+  QFileDialog dialog;
+};
+
 }  // namespace
 
 void Qt_System_Dialogs::Animate_Caption(const Rect& from, const Rect& to) {
@@ -111,31 +130,26 @@ int Qt_System_Dialogs::Message_Box(Form* owner, Text_View prompt, Text_View titl
 }
 
 bool Qt_System_Dialogs::Browse_For_Folder(Form* owner, Text_View title, Text& path) {
-  Forgetful_File_Dialog forgetful;
-  QFileDialog dialog(window_of_(owner), Q(title), QDir::homePath());
-  dialog.setObjectName("vortan_folder_browser");
-  dialog.setFileMode(QFileDialog::Directory);
+  File_Chooser chooser(window_of_(owner), Q(title), "vortan_folder_browser", QFileDialog::Directory);
+  QFileDialog& dialog = chooser.dialog;
   dialog.setOption(QFileDialog::ShowDirsOnly);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   // The title is the instruction, shown in the browser as well as on its frame.
   dialog.setLabelText(QFileDialog::Accept, "OK");
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
     auto* instruction = new QLabel(Q(title), &dialog);
     grid->addWidget(instruction, grid->rowCount(), 0, 1, grid->columnCount());
   }
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  path = From_Q(QDir::cleanPath(dialog.selectedFiles().front()));
+  QString chosen;
+  if (!chooser.Run(chosen)) return false;
+  path = From_Q(QDir::cleanPath(chosen));
   return true;
 }
 
 bool Qt_System_Dialogs::Open_File_Name(Form* owner, Text_View title, const std::vector<File_Filter>& filters,
                                        Text& path) {
-  Forgetful_File_Dialog forgetful;
-  QFileDialog dialog(window_of_(owner), Q(title), QDir::homePath());
-  dialog.setObjectName("vortan_open_dialog");
-  dialog.setFileMode(QFileDialog::AnyFile);
+  File_Chooser chooser(window_of_(owner), Q(title), "vortan_open_dialog", QFileDialog::AnyFile);
+  QFileDialog& dialog = chooser.dialog;
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   QStringList names;
@@ -145,8 +159,9 @@ bool Qt_System_Dialogs::Open_File_Name(Form* owner, Text_View title, const std::
     names << Q(filter.name) + " (" + patterns.join(' ') + ")";
   }
   if (!names.isEmpty()) dialog.setNameFilters(names);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  path = From_Q(dialog.selectedFiles().front());
+  QString chosen;
+  if (!chooser.Run(chosen)) return false;
+  path = From_Q(chosen);
   return true;
 }
 
