@@ -92,14 +92,13 @@ class Win32_Backend : public Backend {
         Sleep_Until(t);
         break;
       }
-      Wait_For_Messages(int(ms));
+      Wait_For_Messages(DWORD(ms));
       Dispatch_Messages();
     }
   }
 
   // The desktop as it is, read before the saver's window shows.
   void Capture_Desktop(Surface& screen) override { win32_display::Capture_Desktop(screen, Screen_X(), Screen_Y()); }
-
 
   // Windows.
   HWND Create_Window(Form& form) override {
@@ -201,7 +200,7 @@ class Win32_Backend : public Backend {
     peers_.Refresh_Labels();
   }
   void Wait_For_Events(int timeout_ms) override {
-    if (!input_.Waiting()) Wait_For_Messages(timeout_ms);
+    if (!input_.Waiting()) Wait_For_Messages(DWORD(std::max(timeout_ms, 0)));
   }
 
   // The controls' child windows, the system's dialogs, the pointer.

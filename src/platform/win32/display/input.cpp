@@ -2,7 +2,6 @@
 // captures the mouse, so the release reaches the same window.
 #include "input.h"
 #include "keys.h"
-#include <algorithm>
 
 namespace platform::win32_display {
 
@@ -56,8 +55,8 @@ void Dispatch_Messages() {
   }
 }
 
-void Wait_For_Messages(int timeout_ms) {
-  MsgWaitForMultipleObjectsEx(0, nullptr, DWORD(std::max(timeout_ms, 0)), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+void Wait_For_Messages(DWORD timeout_ms) {
+  MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
 }
 
 }  // namespace platform::win32_display

@@ -16,6 +16,6 @@ std::optional<LRESULT> Queue_Input(Input_Queue& input, Native_Window& window, UI
 // The thread's waiting messages sent to their windows' procedures.
 void Dispatch_Messages();
 // Returns once a message waits or the time has passed.
-void Wait_For_Messages(int timeout_ms);
+void Wait_For_Messages(DWORD timeout_ms);
 
 }  // namespace platform::win32_display
