@@ -3,8 +3,9 @@
 # permission store, it storms over each monitor's desktop as it was, and a key or a pointer
 # move from a device that was there before it started ends it, leaving no process and no
 # picture behind; started over the Overview it closes it. Without the consent it starts on
-# black at once and no dialog is asked; so it does when the portal (a stand-in) answers late,
-# badly or no, and a late picture is still removed. The settings dialog asks for the consent.
+# black at once, no dialog is asked and no notification's banner shows over it; so it starts
+# when the portal (a stand-in) answers late, badly or no, and a late picture is still
+# removed. The settings dialog asks for the consent.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 
@@ -120,6 +121,18 @@ black_within_8s() {
   echo "$unlike"
 }
 
+# A notification of GNOME's own kind (GTK's), from a program the Shell knows, named $1; with
+# "Remove" as $2, taken back.
+gnome_notify() {
+  local call=(gdbus call --session -d org.gtk.Notifications -o /org/gtk/Notifications -m org.gtk.Notifications)
+  if [ "${2:-}" = Remove ]; then
+    as_gnome "${call[@]}.RemoveNotification" org.gnome.Shell.Extensions "$1" >/dev/null
+  else
+    as_gnome "${call[@]}.AddNotification" org.gnome.Shell.Extensions "$1" \
+      "{'title': <'A notification'>, 'body': <'of another program'>}" >/dev/null
+  fi
+}
+
 # the consent in the store: absent (never asked) or refused
 while IFS='|' read -r consent <&3; do
   gnome_consent "$consent" || fail "the permission store kept a consent"
@@ -130,12 +143,22 @@ while IFS='|' read -r consent <&3; do
     cp "$WORK/refused.ppm" "${E2E_SHOTS:-$WORK}/wayland-gnome-no-consent-$consent-$i.ppm" 2>/dev/null
     [ "$unlike" = 0 ] || fail "without consent ($consent) monitor $i is not all black ($unlike pixels differ): a dialog?"
   done
+  # Another program's notification waits: no banner over the saver (one shows at once over a
+  # desktop without it).
+  gnome_notify "banner-$consent" || fail "no notification was sent"
+  for _ in $(seq 15); do
+    sleep 0.1
+    gnome_shot "${monitors[0]}" "$WORK/banner.ppm" || continue
+    unlike=$(pixels_unlike "$WORK/banner.ppm" 0,0,0)
+    [ "$unlike" = 0 ] || fail "a notification's banner shows over the saver ($unlike pixels not black)"
+  done
+  gnome_notify "banner-$consent" Remove
   line="vortan: GNOME: the user has not let programs take screenshots through the desktop portal (run \"vortan /c\" to be asked): the saver starts on black in place of the desktop"
   [ "$(cat "$WORK/out.log")" = "$(printf '%s\n%s' "$layer_line" "$line")" ] || fail "without consent ($consent), stderr: $(cat "$WORK/out.log")"
   gnome_helper key 1 || fail "the remote-desktop session is gone"
   ends_and_leaves_nothing "a key (consent $consent)" "refused-$consent"
   [ "$(gnome_consent_now)" = "$consent" ] || fail "without consent ($consent) the store now holds $(gnome_consent_now)"
-  pass "without consent ($consent) the saver starts on black at once, asks nothing, and a key ends it"
+  pass "without consent ($consent) the saver starts on black at once, asks nothing, no banner shows over it, and a key ends it"
 done 3<<CASES
 absent
 no
