@@ -2,6 +2,7 @@
 # or platform that is not there, odd music and CD files, a huge picture folder, slow pictures.
 # The program ends or goes on as it should, never hangs, aborts or runs away with memory.
 source "$(dirname "$0")/lib.sh"
+silent="$(dirname "$VORTAN")/vortan_silent_socket"  # a test program beside the build's
 use_private_copy
 
 # No display, or one that is not there: a plain message and status 1 in every role.
@@ -30,6 +31,32 @@ for role in /c --root ""; do
     fail "the refusal was not told once for '$role': $(grep -c . "$WORK/out.log") lines, $(sort "$WORK/out.log" | uniq -c | head -3)"
 done
 pass "a server's refusal is told once in one line, status 1"
+
+# A server that lets the program in and never answers (stopped, hung): one line, status 1,
+# in every role, where the X libraries alone would wait for ever.
+listening=""
+for number in $(seq 7393 7420); do
+  [ -e "/tmp/.X11-unix/X$number" ] && continue
+  "$silent" "@/tmp/.X11-unix/X$number" >"$WORK/silent.out" 2>/dev/null &
+  silent_pid=$!
+  PIDS+=($silent_pid)
+  for _ in $(seq 200); do
+    grep -q listening "$WORK/silent.out" && listening=yes && break
+    process_gone "$silent_pid" && break  # the name is taken: the next one
+    sleep 0.05
+  done
+  [ -n "$listening" ] && break
+done
+[ -n "$listening" ] || fail "no silent X socket"
+for role in /s /c ""; do
+  DISPLAY=:$number timeout 30 "$VORTAN" $role >"$WORK/out.log" 2>&1
+  status=$?
+  [ "$status" = 1 ] || fail "a silent server gave status $status for '$role'"
+  [ "$(cat "$WORK/out.log")" = "vortan: the display :$number does not answer (nothing in 5 s)" ] ||
+    fail "a silent server was not told in one line for '$role': $(head -3 "$WORK/out.log")"
+done
+kill "$silent_pid"
+pass "a display that never answers is told in one line, status 1"
 
 start_display 640 480
 export SDL_AUDIODRIVER=dummy

@@ -99,7 +99,7 @@ pass "new modes while it ran: the saver covered the output at each new size"
 
 # A socket that lets the program in and never answers: one line, then the saver on X11.
 silent="$(dirname "$VORTAN")/vortan_silent_socket"
-"$silent" "$WORK/silent-wayland" &
+"$silent" "$WORK/silent-wayland" >/dev/null &
 PIDS+=($!)
 for _ in $(seq 100); do [ -S "$WORK/silent-wayland" ] && break; sleep 0.05; done
 [ -S "$WORK/silent-wayland" ] || fail "no silent socket"

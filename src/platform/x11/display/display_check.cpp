@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <thread>
 
 namespace platform::x11_display {
@@ -138,6 +141,45 @@ Attempt Try_Connection(const char* name) {
   return attempt;
 }
 
+// A server that takes the connection and never answers (stopped, or hung) would hold the
+// program in the X libraries' read for ever: past the deadline that is told in one line and
+// the program ends. The line goes to stderr as it was before the libraries' words were
+// caught, so it is seen.
+class Answer_Deadline {
+ public:
+  explicit Answer_Deadline(const char* name) : name_(name), stderr_(dup(STDERR_FILENO)) {
+    watch_ = std::thread([this] { Watch(); });
+  }
+  ~Answer_Deadline() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      answered_ = true;
+    }
+    wake_.notify_one();
+    watch_.join();
+    if (stderr_ >= 0) close(stderr_);
+  }
+  Answer_Deadline(const Answer_Deadline&) = delete;
+  Answer_Deadline& operator=(const Answer_Deadline&) = delete;
+
+ private:
+  static constexpr auto Limit = std::chrono::seconds(5);
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wake_.wait_for(lock, Limit, [this] { return answered_; })) return;
+    std::string line = "vortan: the display " + name_ + " does not answer (nothing in " +
+                       std::to_string(Limit.count()) + " s)\n";
+    [[maybe_unused]] ssize_t told = write(stderr_, line.data(), line.size());  // no other way to tell it
+    _exit(1);
+  }
+  std::string name_;
+  int stderr_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool answered_ = false;
+  std::thread watch_;
+};
+
 // Now and then a connection fails and the next attempt succeeds: EAGAIN while the server
 // tears down a large client (longer on a loaded machine), ECONNRESET while it resets itself
 // after its last client left. Two seconds of retries ride that out. Those failures come
@@ -145,6 +187,7 @@ Attempt Try_Connection(const char* name) {
 Display* Connect(const char* name) {
   Display_Check& state = State();
   if (state.refused) return nullptr;
+  Answer_Deadline deadline(name);
   for (int attempt = 0;; ++attempt) {
     Attempt tried = Try_Connection(name);
     if (!tried.display && !tried.said.empty()) {
