@@ -1,10 +1,10 @@
 # The idle start on a real headless GNOME Shell: its idle monitor is chosen, the saver starts
-# after a second without input, only the user's return (a remote-desktop keyboard) lets the
-# next idle spell start it again, and the shell's end ends the watcher.
+# after a second without input and a key of a remote-desktop keyboard made before it ends it;
+# only the user's return lets the next idle spell start it again, and the shell's end ends the
+# watcher.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/idle_lib.sh"
-# The inhibitors need GNOME's session manager: the stand-in test covers them. The saver is
-# ended by a termination: the test's keyboard is for the idle monitor.
+# The inhibitors need GNOME's session manager: the stand-in test covers them.
 
 use_private_copy
 chmod 755 "$WORK/program"
@@ -88,6 +88,17 @@ wait_for_saver
 grep -q "org.gnome.Mutter.IdleMonitor" "$WORK/out.log" || fail "the watcher did not take GNOME's idle monitor: $(cat "$WORK/out.log")"
 pass "a second without input started the saver ($(head -1 "$WORK/out.log"))"
 
+# The saver takes the keyboard once its window shows: a key until then is the desktop's, and
+# the user presses again.
+first=$SAVER
+for _ in $(seq 50); do
+  press 30  # A
+  process_gone "$first" && break
+  sleep 0.1
+done
+wait_gone "$first" 5 || fail "a key did not end the saver"
+pass "a key ended it"
+wait_for_saver
 first=$SAVER
 kill "$first"
 wait_gone "$first" 5 || fail "the saver did not end"
