@@ -27,6 +27,20 @@ expect_no_saver_for() {
   done
 }
 
+# The saver $1 takes the keyboard once its window shows; a key before that is the desktop's,
+# and the user presses again: the key command "$2..." once a tenth of a second until the saver
+# has ended, for up to five seconds.
+press_until_ended() {
+  local saver=$1
+  shift
+  for _ in $(seq 50); do
+    "$@"
+    process_gone "$saver" && return 0
+    sleep 0.1
+  done
+  wait_gone "$saver" 1
+}
+
 # The saver the watcher started (its child), waited for up to $1 seconds; its pid in SAVER.
 wait_for_saver() {
   local limit=${1:-15}

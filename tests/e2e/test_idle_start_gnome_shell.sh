@@ -88,15 +88,8 @@ wait_for_saver
 grep -q "org.gnome.Mutter.IdleMonitor" "$WORK/out.log" || fail "the watcher did not take GNOME's idle monitor: $(cat "$WORK/out.log")"
 pass "a second without input started the saver ($(head -1 "$WORK/out.log"))"
 
-# The saver takes the keyboard once its window shows: a key until then is the desktop's, and
-# the user presses again.
 first=$SAVER
-for _ in $(seq 50); do
-  press 30  # A
-  process_gone "$first" && break
-  sleep 0.1
-done
-wait_gone "$first" 5 || fail "a key did not end the saver"
+press_until_ended "$first" press 30 || fail "a key did not end the saver"  # A
 pass "a key ended it"
 wait_for_saver
 first=$SAVER

@@ -18,8 +18,7 @@ expect_inhibited_then_saver "$inhibitor" ext-idle-notify-v1
 pass "no saver while a window inhibited idleness; once it closed, the saver ($(head -1 "$WORK/out.log"))"
 
 first=$SAVER
-devices_do desk key 1
-wait_gone "$SAVER" 5 || fail "a key did not end the saver"
+press_until_ended "$SAVER" devices_do desk key 1 || fail "a key did not end the saver"
 process_gone "$WATCHER" && fail "the watcher ended with the saver: $(cat "$WORK/out.log")"
 pass "a key ended the saver; the watcher stays"
 
